@@ -73,8 +73,11 @@ TEST(CliDeepFormats, WriteAndReadSixteenBitSamplesExactly) {
     }
   }
   // PNM keeps the most significant byte first, as other programs read it.
-  std::ifstream pgm(folder / "gray.pgm", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(pgm)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  {
+    std::ifstream pgm(folder / "gray.pgm", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(pgm), std::istreambuf_iterator<char>());
+  }
   EXPECT_EQ(bytes.substr(0, 15), std::string("P5\n7 5\n65535\n\x00\x00", 15));
   EXPECT_EQ(bytes.substr(15, 4), std::string("\x00\x01\x00\xFF", 4));
   std::filesystem::remove_all(folder);
@@ -98,6 +101,7 @@ TEST(CliDeepFormats, WidenBytesAndRefuseSixteenBitsWhereTheFormatHasNone) {
   std::vector<uint16_t> row(6);
   ASSERT_TRUE(reader->ReadRow16(0, row.data()));
   EXPECT_EQ(row, (std::vector<uint16_t>{0, 257, 0x8080, 0xFFFF, 0x7F7F, 0x0202}));
+  reader.reset();  // Windows removes no open file
 
   PictureInfo info;
   info.width = info.height = 2;
