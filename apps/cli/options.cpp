@@ -400,7 +400,7 @@ Output:
                         after, instead of a few rows at a time
   -q, --quiet           no progress bar, no notes
       --plugin=PATH     the filter module to load (default: the one beside
-                        this program)
+                        this program, else the one installed with it)
   -h, --help            this text
   -V, --version         the version
       --list            the 17 symmetries: number, name, plane group, source
