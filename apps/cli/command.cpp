@@ -9,6 +9,7 @@
 #include "abi/parameter_block.h"
 #include "catalogue.h"
 #include "filterhost.h"
+#include "inspect/inspect.h"
 #include "module_path.h"
 #include "options.h"
 #include "picture.h"
@@ -473,6 +474,7 @@ int RunFilter(const Options& given) {
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] == "inspect") return RunInspect(std::vector<std::string>(args.begin() + 1, args.end()));
   const ParseResult parsed = ParseCommandLine(args);
   if (!parsed.ok) return Report(Failure{kExitUsage, parsed.error});
   const Options& o = parsed.options;

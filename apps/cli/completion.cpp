@@ -3,6 +3,7 @@
 // blend modes), so that the completion cannot fall behind the program.
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -47,6 +48,9 @@ std::string CommandLineName(const std::string& name) {
   return squeezed;
 }
 
+// The options of "quiltora inspect"; scripts/package checks them against its usage line.
+constexpr const char* kInspectOptions[] = {"--json", "--overlay=", "--expect=", "--tile="};
+
 std::string Join(const std::vector<std::string>& words) {
   std::string out;
   for (const std::string& word : words) out += (out.empty() ? "" : " ") + word;
@@ -56,7 +60,7 @@ std::string Join(const std::vector<std::string>& words) {
 }  // namespace
 
 int main() {
-  std::vector<std::string> flags, valued, symmetries, blends;
+  std::vector<std::string> flags, valued, symmetries, groups, blends;
   for (const OptionName& option : OptionsOfUsage()) (option.takesValue ? valued : flags).push_back(option.name);
   for (const quiltora::SymmetryInfo& info : quiltora::kSymmetries) {
     const std::string name = CommandLineName(info.name);
@@ -65,6 +69,7 @@ int main() {
       return 1;
     }
     symmetries.push_back(name);
+    groups.push_back(info.planeGroup);
   }
   for (int32_t mode = 1; mode <= quiltora_cli::kBlendModeCount; ++mode) {
     std::string name = quiltora_cli::BlendModeName(mode);
@@ -100,6 +105,20 @@ _quiltora() {
   elif [[ $prev == "=" ]] && ((COMP_CWORD > 1)); then
     prev=${COMP_WORDS[COMP_CWORD - 2]}
   fi
+  if [[ ${COMP_WORDS[1]-} == inspect ]] && ((COMP_CWORD > 1)); then
+    case $prev in
+      --expect) _quiltora_reply -W "%s" -- "$cur"; return ;;
+      --overlay|--tile) _quiltora_reply -f -- "$cur"; compopt -o filenames 2>/dev/null; return ;;
+    esac
+    if [[ $cur == -* ]]; then
+      _quiltora_reply -W "%s" -- "$cur"
+      [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
+      return
+    fi
+    _quiltora_reply -f -- "$cur"
+    compopt -o filenames 2>/dev/null
+    return
+  fi
   case $prev in
     -s|--symmetry) _quiltora_reply -W "%s" -- "$cur"; return ;;
     --blend) _quiltora_reply -W "%s" -- "$cur"; return ;;
@@ -114,10 +133,12 @@ _quiltora() {
     return
   fi
   _quiltora_reply -f -- "$cur"
+  ((COMP_CWORD == 1)) && [[ inspect == "$cur"* ]] && COMPREPLY+=(inspect)
   compopt -o filenames 2>/dev/null
 }
 complete -F _quiltora quiltora
 )",
+              Join(groups).c_str(), Join(std::vector<std::string>(std::begin(kInspectOptions), std::end(kInspectOptions))).c_str(),
               Join(symmetries).c_str(), Join(blends).c_str(), valueCases.c_str(), Join(offered).c_str());
   return 0;
 }

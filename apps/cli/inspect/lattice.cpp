@@ -1,0 +1,383 @@
+#include "inspect/lattice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+
+#include "inspect/correlation.h"
+
+namespace quiltora_inspect {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int64_t kSearchSamples = 60000;  // pixel pairs read per score while searching
+constexpr int64_t kFinalSamples = 400000;  // and for the figures of a kept translation
+
+struct Shift {
+  int32_t dx = 0, dy = 0;
+  double score = 0;
+};
+
+// Sums over rectangles of a plane and of its squares, for the overlaps.
+struct AreaSums {
+  int32_t width = 0, height = 0;
+  std::vector<double> sum, squares;  // (width + 1) x (height + 1), inclusive prefix sums
+  explicit AreaSums(const std::vector<float>& samples, int32_t w, int32_t h) : width(w), height(h) {
+    sum.assign(size_t(w + 1) * size_t(h + 1), 0.0);
+    squares = sum;
+    for (int32_t y = 0; y < h; ++y) {
+      double row = 0, rowSquares = 0;
+      for (int32_t x = 0; x < w; ++x) {
+        const double v = samples[size_t(y) * size_t(w) + size_t(x)];
+        row += v, rowSquares += v * v;
+        sum[Index(x + 1, y + 1)] = sum[Index(x + 1, y)] + row;
+        squares[Index(x + 1, y + 1)] = squares[Index(x + 1, y)] + rowSquares;
+      }
+    }
+  }
+  size_t Index(int32_t x, int32_t y) const { return size_t(y) * size_t(width + 1) + size_t(x); }
+  double Of(const std::vector<double>& table, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+    return table[Index(x1, y1)] - table[Index(x0, y1)] - table[Index(x1, y0)] + table[Index(x0, y0)];
+  }
+};
+
+// The score of every shift up to three quarters of each side, from one
+// autocorrelation of the zero-padded plane.
+struct ScoreMap {
+  int32_t maxDx = 0, maxDy = 0;
+  std::vector<double> scores;  // (2 maxDx + 1) x (2 maxDy + 1)
+  double At(int32_t dx, int32_t dy) const {
+    return scores[size_t(dy + maxDy) * size_t(2 * maxDx + 1) + size_t(dx + maxDx)];
+  }
+};
+
+ScoreMap MapScores(const Plane& plane) {
+  const int32_t w = plane.width, h = plane.height;
+  ScoreMap map;
+  map.maxDx = w * 3 / 4;
+  map.maxDy = h * 3 / 4;
+  double mean = 0;
+  for (float v : plane.samples) mean += v;
+  mean /= double(plane.samples.size());
+  std::vector<float> centred(plane.samples.size());
+  for (size_t i = 0; i < centred.size(); ++i) centred[i] = float(plane.samples[i] - mean);
+  const int32_t pw = FastLength(w + map.maxDx + 1), ph = FastLength(h + map.maxDy + 1);
+  std::vector<float> padded(size_t(pw) * size_t(ph), 0.0f);
+  for (int32_t y = 0; y < h; ++y)
+    std::copy_n(&centred[size_t(y) * size_t(w)], w, &padded[size_t(y) * size_t(pw)]);
+  const std::vector<float> products = CircularCorrelation(padded, padded, pw, ph);
+  const AreaSums sums(centred, w, h);
+  map.scores.assign(size_t(2 * map.maxDx + 1) * size_t(2 * map.maxDy + 1), 1e9);
+  if (products.empty()) return map;
+  for (int32_t dy = -map.maxDy; dy <= map.maxDy; ++dy)
+    for (int32_t dx = -map.maxDx; dx <= map.maxDx; ++dx) {
+      const int32_t ax = std::max(0, -dx), ay = std::max(0, -dy);
+      const int32_t bx = std::min(w, w - dx), by = std::min(h, h - dy);
+      const double n = double(bx - ax) * double(by - ay);
+      const double sa = sums.Of(sums.sum, ax, ay, bx, by), sb = sums.Of(sums.sum, ax + dx, ay + dy, bx + dx, by + dy);
+      const double qa = sums.Of(sums.squares, ax, ay, bx, by);
+      const double qb = sums.Of(sums.squares, ax + dx, ay + dy, bx + dx, by + dy);
+      const double ab = products[size_t((dy + ph) % ph) * size_t(pw) + size_t((dx + pw) % pw)];
+      const double variances = qa / n - (sa / n) * (sa / n) + qb / n - (sb / n) * (sb / n);
+      map.scores[size_t(dy + map.maxDy) * size_t(2 * map.maxDx + 1) + size_t(dx + map.maxDx)] =
+          std::max(0.0, (qa + qb - 2 * ab) / n) / std::max(variances, 1.0);
+    }
+  return map;
+}
+
+// Local minima of the map in the upper half plane, away from the origin,
+// shortest first.
+std::vector<Shift> Candidates(const ScoreMap& map) {
+  std::vector<Shift> found;
+  for (int32_t dy = 0; dy < map.maxDy; ++dy)
+    for (int32_t dx = -map.maxDx + 1; dx < map.maxDx; ++dx) {
+      if ((dy == 0 && dx <= 0) || dx * dx + dy * dy < 4) continue;
+      const double score = map.At(dx, dy);
+      if (score > 0.4) continue;
+      bool lowest = true;
+      for (int32_t ny = -1; ny <= 1 && lowest; ++ny)
+        for (int32_t nx = -1; nx <= 1; ++nx)
+          if ((nx || ny) && map.At(dx + nx, dy + ny) < score) lowest = false;
+      if (lowest) found.push_back({dx, dy, score});
+    }
+  std::sort(found.begin(), found.end(), [](const Shift& p, const Shift& q) {
+    return p.dx * p.dx + p.dy * p.dy < q.dx * q.dx + q.dy * q.dy;
+  });
+  return found;
+}
+
+// Moves a whole shift to the best of its neighbours until none is better.
+Shift Climb(const Plane& plane, Shift at) {
+  at.score = ShiftScore(plane, at.dx, at.dy, kSearchSamples);
+  for (int iteration = 0; iteration < 16; ++iteration) {
+    Shift best = at;
+    for (int32_t ny = -1; ny <= 1; ++ny)
+      for (int32_t nx = -1; nx <= 1; ++nx) {
+        if (!nx && !ny) continue;
+        const double score = ShiftScore(plane, at.dx + nx, at.dy + ny, kSearchSamples);
+        if (score < best.score) best = {at.dx + nx, at.dy + ny, score};
+      }
+    if (best.dx == at.dx && best.dy == at.dy) break;
+    at = best;
+  }
+  return at;
+}
+
+// The vertex of the parabola through three scores at -1, 0 and 1.
+double Vertex(double before, double middle, double after) {
+  const double curve = before - 2 * middle + after;
+  if (curve <= 1e-12) return 0;
+  return std::clamp(0.5 * (before - after) / curve, -0.5, 0.5);
+}
+
+// A shift on pyramid level `level` followed down to level 0, to a tenth of a pixel.
+Vec2 Refine(const std::vector<Plane>& pyramid, int32_t level, int32_t dx, int32_t dy, double* score) {
+  Shift at{dx, dy, 0};
+  for (int32_t l = level; l >= 0; --l) {
+    if (l < level) at.dx *= 2, at.dy *= 2;
+    at = Climb(pyramid[size_t(l)], at);
+  }
+  const Plane& full = pyramid[0];
+  const double fx = Vertex(ShiftScore(full, at.dx - 1, at.dy, kSearchSamples), at.score,
+                           ShiftScore(full, at.dx + 1, at.dy, kSearchSamples));
+  const double fy = Vertex(ShiftScore(full, at.dx, at.dy - 1, kSearchSamples), at.score,
+                           ShiftScore(full, at.dx, at.dy + 1, kSearchSamples));
+  // A fraction under a twentieth is the whole shift's blur-free match.
+  const Vec2 d{at.dx + (std::abs(fx) < 0.05 ? 0 : fx), at.dy + (std::abs(fy) < 0.05 ? 0 : fy)};
+  *score = BestShiftScore(full, d, kFinalSamples);
+  return d;
+}
+
+Vec2 Upper(Vec2 v) { return v.y < 0 || (v.y == 0 && v.x < 0) ? Vec2{-v.x, -v.y} : v; }
+
+// Lagrange's reduction: the shortest basis of the same lattice.
+void Reduce(Vec2* a, Vec2* b) {
+  for (int i = 0; i < 32; ++i) {
+    if (Length(*b) < Length(*a)) std::swap(*a, *b);
+    const double m = std::round(Dot(*a, *b) / Dot(*a, *a));
+    if (m == 0) break;
+    *b = *b - m * *a;
+  }
+  *a = Upper(*a);
+  *b = Upper(*b);
+}
+
+bool Near(double a, double b, double relative) { return std::abs(a - b) <= relative * std::max(a, b); }
+
+LatticeKind Classify(Vec2 a, Vec2 b) {
+  const double la = Length(a), lb = Length(b);
+  const double cosine = Dot(a, b) / (la * lb);
+  const bool equal = Near(la, lb, 0.02);
+  if (equal && std::abs(cosine) < 0.03) return LatticeKind::kSquare;
+  if (equal && std::abs(std::abs(cosine) - 0.5) < 0.03) return LatticeKind::kHexagonal;
+  if (std::abs(cosine) < 0.03) return LatticeKind::kRectangular;
+  if (equal || Near(Length(b - a), lb, 0.02) || Near(Length(b + a), lb, 0.02)) return LatticeKind::kRhombic;
+  return LatticeKind::kOblique;
+}
+
+double Fraction(double v) { return std::abs(v - std::round(v)); }
+
+}  // namespace
+
+MatchError MeasureTranslation(const quiltora_cli::Picture& picture, Vec2 d, double score) {
+  MatchError error;
+  error.score = score;
+  const int32_t channels = picture.channels, w = picture.width, h = picture.height;
+  error.meanPerChannel.assign(size_t(channels), 0.0);
+  error.maxPerChannel.assign(size_t(channels), 0);
+  const int32_t dx = int32_t(std::floor(d.x)), dy = int32_t(std::floor(d.y));
+  const double fx = d.x - dx, fy = d.y - dy;
+  const bool whole = fx < 1e-9 && fy < 1e-9;
+  const int32_t x0 = std::max(0, -dx), x1 = std::min(w, w - dx - (whole ? 0 : 1));
+  const int32_t y0 = std::max(0, -dy), y1 = std::min(h, h - dy - (whole ? 0 : 1));
+  if (x1 <= x0 || y1 <= y0) return error;
+  std::vector<double> sums(size_t(channels), 0.0);
+  const size_t row = size_t(w) * size_t(channels);
+  for (int32_t y = y0; y < y1; ++y) {
+    const uint8_t* a = picture.pixels.data() + size_t(y) * row;
+    const uint8_t* b = picture.pixels.data() + size_t(y + dy) * row + ptrdiff_t(dx) * channels;
+    for (int32_t x = x0; x < x1; ++x)
+      for (int32_t c = 0; c < channels; ++c) {
+        const size_t i = size_t(x) * size_t(channels) + size_t(c);
+        double moved = b[i];
+        if (!whole) {
+          const double top = b[i] + fx * (b[i + size_t(channels)] - b[i]);
+          const double bottom = b[i + row] + fx * (b[i + row + size_t(channels)] - b[i + row]);
+          moved = top + fy * (bottom - top);
+        }
+        const double difference = std::abs(a[i] - moved);
+        sums[size_t(c)] += difference;
+        error.maxPerChannel[size_t(c)] = std::max(error.maxPerChannel[size_t(c)], int32_t(std::lround(difference)));
+      }
+  }
+  const double count = double(x1 - x0) * double(y1 - y0);
+  for (int32_t c = 0; c < channels; ++c) error.meanPerChannel[size_t(c)] = sums[size_t(c)] / count;
+  return error;
+}
+
+Lattice FindLattice(const std::vector<Plane>& pyramid, const quiltora_cli::Picture& picture) {
+  Lattice lattice;
+  const int32_t level = int32_t(pyramid.size()) - 1;
+  const Plane& small = pyramid.back();
+  if (small.width < 8 || small.height < 8) return lattice;
+  const std::vector<Shift> candidates = Candidates(MapScores(small));
+  std::vector<Vec2> kept;
+  std::vector<double> keptScores;
+  int tried = 0;
+  for (const Shift& candidate : candidates) {
+    if (kept.size() == 2 || tried == 24) break;
+    const Vec2 coarse{double(candidate.dx), double(candidate.dy)};
+    if (!kept.empty() && std::abs(Cross(kept[0], coarse)) < 0.15 * Length(kept[0]) * Length(coarse) * (1 << level))
+      continue;
+    ++tried;
+    double score = 0;
+    const Vec2 d = Refine(pyramid, level, candidate.dx, candidate.dy, &score);
+    if (score >= kRepeatScoreLimit) continue;
+    if (!kept.empty() && std::abs(Cross(kept[0], d)) < 0.15 * Length(kept[0]) * Length(d)) continue;
+    kept.push_back(Upper(d));
+    keptScores.push_back(score);
+  }
+  if (kept.empty()) return lattice;
+  if (kept.size() == 1) {
+    lattice.kind = LatticeKind::kOneWay;
+    lattice.a = kept[0];
+    lattice.errorA = MeasureTranslation(picture, lattice.a, keptScores[0]);
+    return lattice;
+  }
+  Vec2 a = kept[0], b = kept[1];
+  Reduce(&a, &b);
+  // The reduced vectors are sums of the kept ones: measure them afresh on level 0.
+  double scoreA = 0, scoreB = 0;
+  lattice.a = Upper(Refine(pyramid, 0, int32_t(std::lround(a.x)), int32_t(std::lround(a.y)), &scoreA));
+  lattice.b = Upper(Refine(pyramid, 0, int32_t(std::lround(b.x)), int32_t(std::lround(b.y)), &scoreB));
+  if (scoreA >= kRepeatScoreLimit || scoreB >= kRepeatScoreLimit ||
+      std::abs(Cross(lattice.a, lattice.b)) < 0.15 * Length(lattice.a) * Length(lattice.b)) {
+    lattice.kind = LatticeKind::kOneWay;
+    lattice.a = kept[0];
+    lattice.errorA = MeasureTranslation(picture, lattice.a, keptScores[0]);
+    return lattice;
+  }
+  lattice.kind = Classify(lattice.a, lattice.b);
+  lattice.errorA = MeasureTranslation(picture, lattice.a, scoreA);
+  lattice.errorB = MeasureTranslation(picture, lattice.b, scoreB);
+  return lattice;
+}
+
+TileCut CutTile(const Lattice& lattice, const std::vector<Plane>& pyramid, const quiltora_cli::Picture& picture) {
+  TileCut cut;
+  if (lattice.kind == LatticeKind::kNone || lattice.kind == LatticeKind::kOneWay) return cut;
+  // Lattice vectors with whole coordinates, from small combinations.
+  struct Whole {
+    int32_t x, y;
+  };
+  std::vector<Whole> wholes;
+  for (int32_t i = -8; i <= 8; ++i)
+    for (int32_t j = -8; j <= 8; ++j) {
+      const Vec2 v = double(i) * lattice.a + double(j) * lattice.b;
+      if ((i || j) && Fraction(v.x) < 0.25 && Fraction(v.y) < 0.25)
+        wholes.push_back({int32_t(std::lround(v.x)), int32_t(std::lround(v.y))});
+    }
+  // Rows: the shortest horizontal vector and the lowest rise; columns likewise.
+  int32_t rowWidth = 0, rowHeight = 0, rowShift = 0, columnHeight = 0, columnWidth = 0, columnDrop = 0;
+  for (const Whole& v : wholes) {
+    if (v.y == 0 && v.x > 0 && (!rowWidth || v.x < rowWidth)) rowWidth = v.x;
+    if (v.x == 0 && v.y > 0 && (!columnHeight || v.y < columnHeight)) columnHeight = v.y;
+  }
+  for (const Whole& v : wholes) {
+    if (rowWidth && v.y > 0 && (!rowHeight || v.y < rowHeight)) rowHeight = v.y, rowShift = v.x;
+    if (columnHeight && v.x > 0 && (!columnWidth || v.x < columnWidth)) columnWidth = v.x, columnDrop = v.y;
+  }
+  const bool rows = rowWidth && rowHeight, columns = columnHeight && columnWidth;
+  if (!rows && !columns) return cut;
+  rowShift = rows ? ((rowShift % rowWidth) + rowWidth) % rowWidth : 0;
+  columnDrop = columns ? ((columnDrop % columnHeight) + columnHeight) % columnHeight : 0;
+  // Both read the same lattice: one without an offset wins, else the squarer tile, a drop on a tie.
+  auto squareness = [](int32_t w, int32_t h) { return double(std::max(w, h)) / double(std::min(w, h)); };
+  bool pickColumns = false;
+  if (rows && rowShift == 0) {
+    pickColumns = false;
+  } else if (columns && columnDrop == 0) {
+    pickColumns = true;
+  } else if (rows && columns) {
+    pickColumns = squareness(columnWidth, columnHeight) <= squareness(rowWidth, rowHeight);
+  } else {
+    pickColumns = columns;
+  }
+  cut.found = true;
+  cut.columns = pickColumns && columnDrop != 0;
+  if (pickColumns) {
+    cut.width = columnWidth, cut.height = columnHeight, cut.offset = columnDrop;
+  } else {
+    cut.width = rowWidth, cut.height = rowHeight, cut.offset = rowShift;
+  }
+  if (pickColumns && rows && rowShift != 0) {
+    cut.otherFound = true, cut.otherWidth = rowWidth, cut.otherHeight = rowHeight, cut.otherOffset = rowShift;
+  } else if (!pickColumns && columns && columnDrop != 0) {
+    cut.otherFound = true, cut.otherWidth = columnWidth, cut.otherHeight = columnHeight, cut.otherOffset = columnDrop;
+  }
+  const Vec2 across = cut.columns ? Vec2{double(cut.width), double(cut.offset)} : Vec2{double(cut.width), 0};
+  const Vec2 down = cut.columns ? Vec2{0, double(cut.height)} : Vec2{double(cut.offset), double(cut.height)};
+  cut.across = MeasureTranslation(picture, across, ShiftScore(pyramid[0], cut.width, int32_t(across.y), kFinalSamples));
+  cut.down = MeasureTranslation(picture, down, ShiftScore(pyramid[0], int32_t(down.x), cut.height, kFinalSamples));
+  cut.exact = true;
+  for (int32_t m : cut.across.maxPerChannel) cut.exact = cut.exact && m == 0;
+  for (int32_t m : cut.down.maxPerChannel) cut.exact = cut.exact && m == 0;
+  return cut;
+}
+
+const char* KindName(LatticeKind kind) {
+  switch (kind) {
+    case LatticeKind::kNone: return "none";
+    case LatticeKind::kOneWay: return "one direction";
+    case LatticeKind::kOblique: return "oblique";
+    case LatticeKind::kRectangular: return "rectangular";
+    case LatticeKind::kRhombic: return "rhombic";
+    case LatticeKind::kSquare: return "square";
+    case LatticeKind::kHexagonal: return "hexagonal";
+  }
+  return "";
+}
+
+std::string DescribeRepeat(const Lattice& lattice, const TileCut& tile) {
+  char text[256];
+  auto angle = [](Vec2 v) { return std::atan2(-v.y, v.x) * 180.0 / kPi; };  // counter-clockwise, y up
+  auto share = [](int32_t part, int32_t whole) -> std::string {
+    const int32_t g = std::gcd(part, whole);
+    const int32_t p = part / g, q = whole / g;
+    if (p == 1 && q == 2) return "half ";
+    if (p == 1 && q == 3) return "third ";
+    if (p == 1 && q == 4) return "quarter ";
+    return std::to_string(p) + "/" + std::to_string(q) + " ";
+  };
+  switch (lattice.kind) {
+    case LatticeKind::kNone: return "no repeat";
+    case LatticeKind::kOneWay:
+      std::snprintf(text, sizeof text, "repeats in one direction only: every %.1f px at %.1f°", Length(lattice.a),
+                    angle(lattice.a));
+      return text;
+    case LatticeKind::kHexagonal:
+      std::snprintf(text, sizeof text, "hexagonal: %.1f px at 60°", 0.5 * (Length(lattice.a) + Length(lattice.b)));
+      return text;
+    default: break;
+  }
+  if (tile.found && tile.offset == 0) {
+    std::snprintf(text, sizeof text, "repeats every %d × %d px", int(tile.width), int(tile.height));
+  } else if (tile.found && tile.columns) {
+    std::snprintf(text, sizeof text, "%sdrop: columns %d px wide, each %d px lower",
+                  share(tile.offset, tile.height).c_str(), int(tile.width), int(tile.offset));
+  } else if (tile.found) {
+    std::snprintf(text, sizeof text, "%sbrick: rows %d px high, each %d px further right",
+                  share(tile.offset, tile.width).c_str(), int(tile.height), int(tile.offset));
+  } else if (lattice.kind == LatticeKind::kRectangular || lattice.kind == LatticeKind::kSquare) {
+    std::snprintf(text, sizeof text, "repeats every %.1f × %.1f px, turned %.1f°", Length(lattice.a),
+                  Length(lattice.b), angle(lattice.a));
+  } else {
+    std::snprintf(text, sizeof text, "%s: %.1f px at %.1f° and %.1f px at %.1f°", KindName(lattice.kind),
+                  Length(lattice.a), angle(lattice.a), Length(lattice.b), angle(lattice.b));
+  }
+  return text;
+}
+
+}  // namespace quiltora_inspect
