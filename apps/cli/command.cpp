@@ -10,6 +10,7 @@
 #include "catalogue.h"
 #include "filterhost.h"
 #include "inspect/inspect.h"
+#include "module_path.h"
 #include "options.h"
 #include "picture.h"
 #include "picture_format.h"
@@ -327,7 +328,7 @@ void NoteLostSource(const std::vector<uint8_t>& stored, const std::vector<uint8_
 bool RunModule(const Options& o, const Inputs& in, Output* out, filterhost::TileCopy* tile, bool* haveTile,
                Failure* failure, std::vector<uint8_t>* savedSettings = nullptr) {
   filterhost::Module module;
-  const std::string modulePath = o.plugin.empty() ? filterhost::ModuleBesideExecutable() : o.plugin;
+  const std::string modulePath = o.plugin.empty() ? DefaultModulePath() : o.plugin;
   if (!module.Load(modulePath)) {
     failure->reason = "cannot load the filter module: " + module.error();
     return false;

@@ -413,7 +413,7 @@ Output:
                         as they were keep the file's 16-bit values
   -q, --quiet           no progress bar, no notes
       --plugin=PATH     the filter module to load (default: the one beside
-                        this program)
+                        this program, else the one installed with it)
   -h, --help            this text
   -V, --version         the version
       --list            the 17 symmetries: number, name, plane group, source
