@@ -11,7 +11,7 @@
 
 namespace quiltora_cli {
 
-// The samples of a file's pixels, 8 bits each. CMYK counts 0 as no ink.
+// The samples of a file's pixels. CMYK counts 0 as no ink.
 enum class PixelKind { kGray, kGrayAlpha, kRGB, kRGBA, kCMYK };
 
 int32_t SamplesOf(PixelKind kind);
@@ -24,7 +24,12 @@ struct PictureInfo {
   double dpiX = 0;  // pixels per inch; 0 when the file does not say
   double dpiY = 0;
   std::vector<uint8_t> iccProfile;  // empty when the file carries none
+  // 8 or 16: what a reader's file holds, what a writer is to store.
+  int32_t bitsPerSample = 8;
 };
+
+// round(v × 255 / 65535): a 16-bit sample reduced to 8 bits.
+inline uint8_t ByteOfSixteen(uint16_t v) { return uint8_t((uint32_t(v) * 255u + 32767u) / 65535u); }
 
 class PictureReader {
  public:
@@ -34,6 +39,9 @@ class PictureReader {
   // format that decodes in order starts over for a row above the last one.
   // False with error() set when the file is damaged or ends early.
   virtual bool ReadRow(int32_t y, uint8_t* samples) = 0;
+  // Row y at 16 bits (0..65535): a 16-bit file's own samples (which ReadRow
+  // gives as ByteOfSixteen), an 8-bit file's bytes × 257.
+  virtual bool ReadRow16(int32_t y, uint16_t* samples);
   // True when the format was decoded whole on opening.
   virtual bool whole() const { return false; }
   const std::string& error() const { return error_; }
@@ -41,6 +49,9 @@ class PictureReader {
  protected:
   PictureInfo info_;
   std::string error_;
+
+ private:
+  std::vector<uint8_t> narrowRow_;
 };
 
 class PictureWriter {
@@ -48,6 +59,8 @@ class PictureWriter {
   virtual ~PictureWriter() = default;
   // The next row, top to bottom, in the kind the writer was opened with.
   virtual bool WriteRow(const uint8_t* samples) = 0;
+  // The same at 16 bits, for a writer created with bitsPerSample 16.
+  virtual bool WriteRow16(const uint16_t* samples);
   // After the last row: completes and closes the file.
   virtual bool Finish() = 0;
   virtual bool whole() const { return false; }
@@ -70,8 +83,13 @@ std::unique_ptr<PictureReader> OpenPictureReader(const std::string& path, std::s
 // has no place for them, and CMYK becomes RGB except in TIFF.
 PixelKind WritableKind(const std::string& target, PixelKind wanted);
 
+// True when this build writes `target`'s format (by its extension) with 16
+// bits per sample: PNM and PAM, and PNG and TIFF where the libraries are.
+bool WritesSixteenBits(const std::string& target);
+
 // Creates `path` to hold a picture written as `target`'s extension says.
-// info.kind must be WritableKind(target, ...). Null with a reason in *error.
+// info.kind must be WritableKind(target, ...), and info.bitsPerSample 16 only
+// where WritesSixteenBits(target). Null with a reason in *error.
 std::unique_ptr<PictureWriter> CreatePictureWriter(const std::string& path, const std::string& target,
                                                    const PictureInfo& info, const WriteSettings& settings,
                                                    std::string* error);

@@ -26,6 +26,15 @@ int32_t SaturatingTrunc(double x) {
 
 }  // namespace
 
+int32_t OffsetFromFraction(double fraction, int32_t size) {
+  // A fraction stored as offset / size comes back a hair below the offset
+  // (15 / 22 × 22 = 14.999...). Scaling away from zero by 2^-40 undoes that
+  // round-off and nothing else: an offset over a picture size, scaled to
+  // another size, never lies that close below a whole number.
+  constexpr double kRoundOff = 1.0 + 1.0 / 1099511627776.0;
+  return SaturatingTrunc(size * fraction * kRoundOff);
+}
+
 int16_t PixelImage::Allocate() {
   Release();
   int32_t tileBytes = 0;
@@ -83,13 +92,8 @@ void TileImage::StoreToBlock(ParameterBlock* block) const {
 }
 
 void TileImage::SetOffsetFromFractions(double fractionX, double fractionY) {
-  // A fraction stored as offset / size comes back a hair below the offset
-  // (15 / 22 × 22 = 14.999...). Scaling away from zero by 2^-40 undoes that
-  // round-off and nothing else: an offset over a picture size, scaled to
-  // another size, never lies that close below a whole number.
-  constexpr double kRoundOff = 1.0 + 1.0 / 1099511627776.0;
-  offsetX = SaturatingTrunc(destWidth * fractionX * kRoundOff);
-  offsetY = SaturatingTrunc(destHeight * fractionY * kRoundOff);
+  offsetX = OffsetFromFraction(fractionX, destWidth);
+  offsetY = OffsetFromFraction(fractionY, destHeight);
 }
 
 void TileImage::WrapOffsets() {

@@ -23,6 +23,11 @@ enum BlendMode : int16_t {
   kBlendScreen = 9,
 };
 
+// The pattern offset a stored fraction of the destination size gives:
+// trunc(size × fraction), saturated, with an offset stored as offset / size
+// coming back whole.
+int32_t OffsetFromFraction(double fraction, int32_t size);
+
 // Owns its pixel memory: destroying the record releases it.
 struct PixelImage {
   MemoryBlock memory;

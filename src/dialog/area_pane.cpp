@@ -1,6 +1,7 @@
 #include "dialog/area_pane.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quiltora {
 namespace {
@@ -42,46 +43,49 @@ bool AreaPaneModel::Open(int32_t clientWidth, int32_t clientHeight, int32_t pict
                      std::clamp(sourceArea.right, 0, pictureWidth), std::clamp(sourceArea.bottom, 0, pictureHeight)};
   areaWidth_ = std::max(area.right - area.left, 0);
   areaHeight_ = std::max(area.bottom - area.top, 0);
-  frame_ = IntRect{std::max(Round(area.left * scaleX_) + left, place_.left),
-                   std::max(Round(area.top * scaleY_) + top, place_.top),
-                   std::min(Round(area.right * scaleX_) + left, place_.right),
-                   std::min(Round(area.bottom * scaleY_) + top, place_.bottom)};
+  corner_ = IntPoint{-1, -1};
+  PlaceCorner(IntPoint{area.left, area.top});
   open_ = true;
+  return true;
+}
+
+bool AreaPaneModel::PlaceCorner(IntPoint corner) {
+  corner = IntPoint{std::clamp(corner.x, 0, pictureWidth_ - areaWidth_), std::clamp(corner.y, 0, pictureHeight_ - areaHeight_)};
+  if (corner.x == corner_.x && corner.y == corner_.y) return false;
+  corner_ = corner;
+  frame_ = IntRect{std::max(Round(corner.x * scaleX_) + place_.left, place_.left),
+                   std::max(Round(corner.y * scaleY_) + place_.top, place_.top),
+                   std::min(Round((corner.x + areaWidth_) * scaleX_) + place_.left, place_.right),
+                   std::min(Round((corner.y + areaHeight_) * scaleY_) + place_.top, place_.bottom)};
   return true;
 }
 
 bool AreaPaneModel::Press(IntPoint point) {
   if (!open_) return false;
-  last_ = point;
+  press_ = point;
+  cornerAtPress_ = corner_;
   dragging_ = point.x >= frame_.left && point.x < frame_.right && point.y >= frame_.top && point.y < frame_.bottom;
   return dragging_;
 }
 
 bool AreaPaneModel::Move(IntPoint point) {
   if (!dragging_) return false;
-  int32_t dx = point.x - last_.x, dy = point.y - last_.y;
-  last_ = point;
-  if (frame_.right + dx > place_.right)
-    dx -= frame_.right + dx - place_.right;
-  else if (frame_.left + dx < place_.left)
-    dx += place_.left - (frame_.left + dx);
-  if (frame_.bottom + dy > place_.bottom)
-    dy -= frame_.bottom + dy - place_.bottom;
-  else if (frame_.top + dy < place_.top)
-    dy += place_.top - (frame_.top + dy);
-  if (dx == 0 && dy == 0) return false;
-  frame_ = IntRect{frame_.left + dx, frame_.top + dy, frame_.right + dx, frame_.bottom + dy};
-  return true;
+  const int32_t dx = int32_t(std::lround((point.x - press_.x) / scaleX_));
+  const int32_t dy = int32_t(std::lround((point.y - press_.y) / scaleY_));
+  return PlaceCorner(IntPoint{cornerAtPress_.x + dx, cornerAtPress_.y + dy});
 }
 
 bool AreaPaneModel::Release(IntRect* area) {
   if (!dragging_) return false;
   dragging_ = false;
-  // The frame's corner back in picture pixels; the area keeps its size, so
-  // rounding never makes it larger than the image or lets it leave the picture.
-  const int32_t left = std::clamp(Round((frame_.left - place_.left) / scaleX_), 0, pictureWidth_ - areaWidth_);
-  const int32_t top = std::clamp(Round((frame_.top - place_.top) / scaleY_), 0, pictureHeight_ - areaHeight_);
-  *area = IntRect{left, top, left + areaWidth_, top + areaHeight_};
+  *area = IntRect{corner_.x, corner_.y, corner_.x + areaWidth_, corner_.y + areaHeight_};
+  return true;
+}
+
+bool AreaPaneModel::Nudge(IntPoint pictureDelta, IntRect* area) {
+  if (!open_ || dragging_ || !PlaceCorner(IntPoint{corner_.x + pictureDelta.x, corner_.y + pictureDelta.y}))
+    return false;
+  *area = IntRect{corner_.x, corner_.y, corner_.x + areaWidth_, corner_.y + areaHeight_};
   return true;
 }
 

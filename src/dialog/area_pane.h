@@ -1,6 +1,7 @@
 // The Select-an-Area pane without windows: the loaded picture fitted into
 // the pane, and the image-sized area on it, which can only be moved and
-// never leaves the picture.
+// never leaves the picture. The area is kept in picture pixels; the frame on
+// the pane is only its picture.
 #pragma once
 
 #include <cstdint>
@@ -27,20 +28,29 @@ class AreaPaneModel {
 
   // A press inside the frame starts a drag (the pane captures the mouse).
   bool Press(IntPoint point);
-  // Moves the frame with the pointer, kept inside the picture; true when it moved.
+  // Moves the area by the pointer's way from the press in the nearest whole
+  // picture pixels, kept inside the picture; true when it moved.
   bool Move(IntPoint point);
   // Ends a drag: true, with the area in picture pixels, when one was under way.
   bool Release(IntRect* area);
+  // The arrow keys: the area moved by whole picture pixels, kept inside the
+  // picture; true, with the area, when it moved.
+  bool Nudge(IntPoint pictureDelta, IntRect* area);
 
  private:
   bool open_ = false;
   int32_t pictureWidth_ = 0, pictureHeight_ = 0;
   int32_t areaWidth_ = 0, areaHeight_ = 0;  // the area's size in picture pixels, kept by every move
+  IntPoint corner_{};                       // the area's top-left corner in picture pixels
+  IntPoint cornerAtPress_{};
   double scaleX_ = 0.0, scaleY_ = 0.0;
   IntRect place_{};
   IntRect frame_{};
-  IntPoint last_{};
+  IntPoint press_{};
   bool dragging_ = false;
+
+  // Puts the corner inside the picture and the frame over it; true when the corner changed.
+  bool PlaceCorner(IntPoint corner);
 };
 
 }  // namespace quiltora

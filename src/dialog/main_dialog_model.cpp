@@ -8,7 +8,6 @@
 #include "composite/tile_image.h"
 #include "dialog/pane_layout.h"
 #include "dialog/pane_pictures.h"
-#include "dialog/pane_state.h"
 #include "host/parameters.h"
 #include "host/run.h"
 #include "host/run_state.h"
@@ -38,7 +37,67 @@ int32_t TruncSaturated(double value) {
   return int32_t(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
+int64_t FloorMod(int64_t value, int64_t modulus) {
+  const int64_t r = value % modulus;
+  return r < 0 ? r + modulus : r;
+}
+
+FeatherOutline MappedFeather(const FeatherOutline& source, const PaneMapping& mapping) {
+  FeatherOutline pane = source;
+  for (int32_t i = 0; i < source.count; ++i) pane.points[i] = mapping.ToPane(source.points[i]);
+  const IntPoint topLeft = mapping.ToPane(IntPoint{source.clip.left, source.clip.top});
+  const IntPoint bottomRight = mapping.ToPane(IntPoint{source.clip.right, source.clip.bottom});
+  pane.clip = IntRect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+  return pane;
+}
+
 }  // namespace
+
+bool SourceOutline::operator==(const SourceOutline& other) const {
+  if (count != other.count) return false;
+  for (int32_t i = 0; i < kOutlineMaxVertices; ++i)
+    if (handles[i] != other.handles[i] || (i < count && (vertices[i].x != other.vertices[i].x ||
+                                                         vertices[i].y != other.vertices[i].y)))
+      return false;
+  return true;
+}
+
+StoredPlacement StoredPlacement::Of(const ParameterBlock& b) {
+  StoredPlacement s;
+  s.selectionRect = b.selectionRect;
+  s.selectionNormalised = b.selectionNormalised;
+  s.selectionX = b.selectionX;
+  s.selectionY = b.selectionY;
+  s.selectionHeight = b.selectionHeight;
+  s.selectionWidth = b.selectionWidth;
+  s.selectionSize = b.selectionSize;
+  s.selectionExtra = b.selectionExtra;
+  s.selectionSpan = b.selectionSpan;
+  s.tileOffsetX = b.tileOffsetX;
+  s.tileOffsetY = b.tileOffsetY;
+  s.tileOffsetFracX = b.tileOffsetFracX;
+  s.tileOffsetFracY = b.tileOffsetFracY;
+  return s;
+}
+
+void StoredPlacement::RestoreSelection(ParameterBlock* b) const {
+  b->selectionRect = selectionRect;
+  b->selectionNormalised = selectionNormalised;
+  b->selectionX = selectionX;
+  b->selectionY = selectionY;
+  b->selectionHeight = selectionHeight;
+  b->selectionWidth = selectionWidth;
+  b->selectionSize = selectionSize;
+  b->selectionExtra = selectionExtra;
+  b->selectionSpan = selectionSpan;
+}
+
+void StoredPlacement::RestoreOffset(ParameterBlock* b) const {
+  b->tileOffsetX = tileOffsetX;
+  b->tileOffsetY = tileOffsetY;
+  b->tileOffsetFracX = tileOffsetFracX;
+  b->tileOffsetFracY = tileOffsetFracY;
+}
 
 ParameterBlock* MainDialogModel::block() const { return LockParameters(record_); }
 
@@ -68,6 +127,14 @@ int16_t MainDialogModel::Open() {
     b->selectionVertexCount = 0;
     b->selectionInitialised = 0;
   }
+  // The selection always comes from the record when the dialog opens: an
+  // outline left by an earlier dialog is pane pixels of another pane.
+  b->selectionInitialised = 0;
+  storedOffset_ = StoredPlacement::Of(*b);
+  loaded_ = false;
+  patternOffset_ = IntPoint{OffsetFromFraction(b->tileOffsetFracX, width), OffsetFromFraction(b->tileOffsetFracY, height)};
+  selectionEdited_ = offsetEdited_ = false;
+  fullTileWidth_ = fullTileHeight_ = 0;
   return 0;
 }
 
@@ -150,51 +217,96 @@ bool MainDialogModel::MakeSourcePanePicture() {
 
 bool MainDialogModel::SourceChanged() {
   const bool made = MakeSourcePanePicture();
-  RebuildSelection();
+  ParameterBlock* b = block();
+  Rebuild(b == nullptr || b->selectionInitialised == 0);
   return made;
 }
 
 void MainDialogModel::InsetBounds() {
   ParameterBlock* b = block();
-  b->sourcePaneBounds = FeatherInsetRect(b->sourcePaneImageRect, b->featherPixels);
+  sourceLimits_ = SelectionLimits(ShownSourceRect(*b), sourceFeatherPixels_);
+  const PaneMapping mapping = PaneMappingOf(*b);
+  const IntPoint topLeft = mapping.ToPane(IntPoint{sourceLimits_.left, sourceLimits_.top});
+  const IntPoint bottomRight = mapping.ToPane(IntPoint{sourceLimits_.right, sourceLimits_.bottom});
+  b->sourcePaneBounds = IntRect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
   if (b->feather != featherPushed_) {
     surface_->SetFeatherSlider(b->feather);
     featherPushed_ = b->feather;
   }
 }
 
-void MainDialogModel::RebuildFeather(int32_t shear) {
+void MainDialogModel::RebuildFeather(int32_t shear, bool mayLower) {
   ParameterBlock* b = block();
-  BuildFeatherOutline(b->symmetry, b->selectionVertices, b->selectionVertexCount, &featherOutline_, shear, &b->feather,
-                      &b->featherPixels, b->sourcePaneImageRect);
+  int32_t feather = b->feather;
+  // The border may reach the source's edge; only the selection keeps the run's one-pixel border.
+  BuildFeatherOutline(b->symmetry, selection_.vertices, selection_.count, &sourceFeather_, shear, &feather,
+                      &sourceFeatherPixels_, ShownSourceRect(*b));
+  if (mayLower) b->feather = feather;
 }
 
-void MainDialogModel::RebuildSelection() {
+void MainDialogModel::SelectionEdited() {
+  selectionEdited_ = true;
+  if (selection_.count >= 2 && block()->symmetry == 1)
+    shear_ = FrameOfOutline(1, selection_.vertices, selection_.count).shear;
+  // A new selection makes a new tile: its pattern starts at the selection again.
+  patternOffset_ = IntPoint{0, 0};
+  offsetEdited_ = true;
+}
+
+void MainDialogModel::ShowOnPane() {
+  ParameterBlock* b = block();
+  const PaneMapping mapping = PaneMappingOf(*b);
+  b->selectionVertexCount = selection_.count;
+  for (int32_t i = 0; i < kOutlineMaxVertices; ++i) {
+    b->selectionHandles[i] = selection_.handles[i];
+    b->selectionVertices[i] = i < selection_.count ? mapping.ToPane(selection_.vertices[i]) : IntPoint{0, 0};
+  }
+  b->featherPixels = sourceFeatherPixels_;
+  featherOutline_ = MappedFeather(sourceFeather_, mapping);
+}
+
+void MainDialogModel::RebuildSelection() { Rebuild(false); }
+
+void MainDialogModel::Rebuild(bool fromRecord) {
   ParameterBlock* b = block();
   if (b == nullptr) return;
   surface_->XorSelection();
   IntRect r{};
-  if (b->selectionInitialised == 0) {
-    r = SelectionPaneRect(*b);
+  if (fromRecord) {
+    r = StoredSelectionBox(*b);
+    shear_ = b->selectionNormalised.shear;
     b->selectionInitialised = 1;
+    storedSelection_ = StoredPlacement::Of(*b);
+    // A selection reset by a new source starts its pattern afresh.
+    if (loaded_) {
+      patternOffset_ = IntPoint{0, 0};
+      offsetEdited_ = true;
+    }
+    loaded_ = true;
   } else {
-    SelectionBounds(b->selectionVertices, b->selectionVertexCount, &r);
+    SelectionBounds(selection_.vertices, selection_.count, &r);
   }
-  InsetBounds();
   CreateSymmetry(int16_t(b->symmetry));
   const int32_t w = r.right - r.left, h = r.bottom - r.top;
-  // The shear comes from the stored selection, not from the outline on screen.
-  const int32_t shear = TruncSaturated(b->selectionNormalised.shear * h);
+  const int32_t shear = TruncSaturated(shear_ * h);
   const int32_t pixels = FeatherPixelsFor(b->symmetry, b->feather, w, h, shear);
   surface_->EnableFeatherSlider(pixels != -1);
-  b->featherPixels = std::max(pixels, 0);
-  if (BuildSelectionOutline(b->symmetry, r.left, r.top, w, h, shear, b->selectionVertices, b->selectionHandles,
-                            &b->selectionVertexCount, b->sourcePaneBounds) == 0) {
-    b->selectionVertexCount = 0;
-    b->selectionHandles[0] = -1;
-  }
-  RebuildFeather(shear);
+  sourceFeatherPixels_ = std::max(pixels, 0);
   InsetBounds();
+  const SourceOutline before = selection_;
+  if (BuildSelectionOutline(b->symmetry, r.left, r.top, w, h, shear, selection_.vertices, selection_.handles,
+                            &selection_.count, sourceLimits_) == 0) {
+    selection_ = SourceOutline{};
+  }
+  // Opening lowers nothing: a stored feather is the user's until they change something.
+  RebuildFeather(shear, !fromRecord);
+  InsetBounds();
+  if (fromRecord) {
+    selectionEdited_ = false;
+  } else if (!(selection_ == before)) {
+    SelectionEdited();
+  }
+  ShowOnPane();
   surface_->XorSelection();
   RefreshPreviews(true, true);
 }
@@ -204,8 +316,9 @@ void MainDialogModel::FeatherMoved(int32_t value) {
   if (b == nullptr) return;
   b->feather = value;
   surface_->XorSelection();
-  RebuildFeather(0);
+  RebuildFeather(0, true);
   InsetBounds();
+  ShowOnPane();
   surface_->XorSelection();
   if (b->feather != value) {
     surface_->WarnFeatherLowered();
@@ -242,13 +355,47 @@ void MainDialogModel::SourceChosen(int32_t stringId) {
   ChooseSource(b, &sourceList_, sources_ != nullptr ? sources_ : &none, stringId);
 }
 
+ParameterBlock MainDialogModel::RecordToStore() const {
+  ParameterBlock copy = *block();
+  if (selectionEdited_) {
+    SelectionFrame frame = FrameOfOutline(copy.symmetry, selection_.vertices, selection_.count);
+    if (copy.symmetry != 1) frame.shear = shear_;  // kept for Gold Brick
+    CommitSelectionFrame(&copy, frame);
+  } else {
+    storedSelection_.RestoreSelection(&copy);
+  }
+  if (offsetEdited_) {
+    const IntPoint offset = WrapOffset(patternOffset_);
+    copy.tileOffsetX = offset.x;
+    copy.tileOffsetY = offset.y;
+    copy.tileOffsetFracX = copy.imageWidth > 0 ? double(offset.x) / copy.imageWidth : 0.0;
+    copy.tileOffsetFracY = copy.imageHeight > 0 ? double(offset.y) / copy.imageHeight : 0.0;
+  } else {
+    storedOffset_.RestoreOffset(&copy);
+  }
+  return copy;
+}
+
 void MainDialogModel::Accept() {
-  if (ParameterBlock* b = block()) CommitSelection(b);
+  ParameterBlock* b = block();
+  if (b == nullptr) return;
+  const ParameterBlock stored = RecordToStore();
+  StoredPlacement::Of(stored).RestoreSelection(b);
+  StoredPlacement::Of(stored).RestoreOffset(b);
+}
+
+IntPoint MainDialogModel::WrapOffset(IntPoint offset) const {
+  // Kept modulo the run's tile, never negative: a drag by a whole tile changes nothing.
+  if (fullTileWidth_ > 0) offset.x = int32_t(FloorMod(offset.x, fullTileWidth_));
+  if (fullTileHeight_ > 0) offset.y = int32_t(FloorMod(offset.y, fullTileHeight_));
+  return offset;
 }
 
 PaneCursor MainDialogModel::SourcePress(IntPoint point) {
   ParameterBlock* b = block();
-  sourceLast_ = point;
+  sourcePress_ = point;
+  pressed_ = selection_;
+  pressedFeather_ = sourceFeather_;
   if (b == nullptr) return PaneCursor::kUnchanged;
   dragTarget_ = HitTestSelection(point, b->selectionVertices, b->selectionHandles, b->selectionVertexCount);
   if (dragTarget_ == kDragWhole) return PaneCursor::kMove;
@@ -259,20 +406,37 @@ PaneCursor MainDialogModel::SourcePress(IntPoint point) {
 void MainDialogModel::SourceMove(IntPoint point, bool controlDown) {
   ParameterBlock* b = block();
   if (b == nullptr) return;
-  IntPoint delta{point.x - sourceLast_.x, point.y - sourceLast_.y};
+  IntPoint delta = PaneMappingOf(*b).SourceDelta(IntPoint{point.x - sourcePress_.x, point.y - sourcePress_.y});
   surface_->XorSelection();
   if (dragTarget_ == kDragWhole) {
-    MoveSelection(&delta, b->selectionVertices, b->selectionVertexCount, b->sourcePaneBounds);
-    featherOutline_.Offset(delta);
+    selection_ = pressed_;
+    MoveSelection(&delta, selection_.vertices, selection_.count, sourceLimits_);
+    sourceFeather_ = pressedFeather_;
+    sourceFeather_.Offset(delta);
   } else if (dragTarget_ >= 0) {
-    ResizeSelection(b->symmetry, delta, b->selectionVertices, b->selectionHandles, &b->selectionVertexCount,
-                    dragTarget_, b->sourcePaneBounds, controlDown);
-    RebuildFeather(0);
+    selection_ = pressed_;
+    ResizeSelection(b->symmetry, delta, selection_.vertices, selection_.handles, &selection_.count, dragTarget_,
+                    sourceLimits_, controlDown);
+    RebuildFeather(0, true);
     InsetBounds();
   }
+  if (dragTarget_ != kDragNothing && !(selection_ == pressed_)) SelectionEdited();
+  ShowOnPane();
   surface_->XorSelection();
-  sourceLast_ = point;
   if (b->liveUpdate) RefreshPreviews(true, true);
+}
+
+void MainDialogModel::NudgeSelection(IntPoint sourcePixels) {
+  ParameterBlock* b = block();
+  if (b == nullptr || selection_.count == 0) return;
+  const SourceOutline before = selection_;
+  surface_->XorSelection();
+  MoveSelection(&sourcePixels, selection_.vertices, selection_.count, sourceLimits_);
+  sourceFeather_.Offset(sourcePixels);
+  if (!(selection_ == before)) SelectionEdited();
+  ShowOnPane();
+  surface_->XorSelection();
+  RefreshPreviews(true, true);
 }
 
 void MainDialogModel::SourceRelease() { RefreshPreviews(true, true); }
@@ -286,40 +450,45 @@ bool MainDialogModel::OverResultPicture(IntPoint point) const {
 
 bool MainDialogModel::PatternPress(IntPoint point) {
   if (!OverResultPicture(point)) return false;
-  ParameterBlock* b = block();
   patternDragging_ = true;
-  patternLast_ = point;
-  if (gTile != nullptr) {
-    gTile->offsetX = b->tileOffsetX;
-    gTile->offsetY = b->tileOffsetY;
-  }
+  patternPress_ = point;
+  offsetAtPress_ = patternOffset_;
   return true;
 }
 
 void MainDialogModel::PatternMove(IntPoint point) {
   if (!patternDragging_) return;
-  if (gTile != nullptr) {
-    gTile->MoveOffsets(point.x - patternLast_.x, point.y - patternLast_.y);
-    // Kept modulo the tile, never negative: a drag by a whole tile changes nothing.
-    gTile->WrapOffsets();
+  // The result pane shows the tile at the source pane's scale.
+  const IntPoint delta =
+      PaneMappingOf(*block()).SourceDelta(IntPoint{point.x - patternPress_.x, point.y - patternPress_.y});
+  const IntPoint moved = WrapOffset(IntPoint{offsetAtPress_.x + delta.x, offsetAtPress_.y + delta.y});
+  if (moved.x != patternOffset_.x || moved.y != patternOffset_.y) {
+    patternOffset_ = moved;
+    offsetEdited_ = true;
   }
+  ShowPatternOffset();
   RefreshPreviews(false, true);
-  patternLast_ = point;
 }
 
-void MainDialogModel::PatternRelease() {
-  patternDragging_ = false;
+void MainDialogModel::PatternRelease() { patternDragging_ = false; }
+
+void MainDialogModel::ShowPatternOffset() {
   ParameterBlock* b = block();
   if (b == nullptr || gTile == nullptr) return;
+  gTile->offsetX = RoundHalfUp(patternOffset_.x * b->sourcePaneScaleX);
+  gTile->offsetY = RoundHalfUp(patternOffset_.y * b->sourcePaneScaleY);
+  gTile->WrapOffsets();
   b->tileOffsetX = gTile->offsetX;
   b->tileOffsetY = gTile->offsetY;
 }
 
 void MainDialogModel::UpdateTilePreview() {
-  ParameterBlock* b = block();
+  // The tile size the run will make, which also bounds the pattern offset.
   int32_t width = 0, height = 0;
-  if (CommittedTileSize(b, gSymmetry, &width, &height)) surface_->ShowTileSize(width, height);
-  surface_->RedrawTilePreview();
+  if (StoredTileSize(RecordToStore(), gSymmetry, &width, &height)) {
+    fullTileWidth_ = width;
+    fullTileHeight_ = height;
+  }
 }
 
 void MainDialogModel::RefreshPreviews(bool tile, bool result) {
@@ -327,8 +496,10 @@ void MainDialogModel::RefreshPreviews(bool tile, bool result) {
   if (b == nullptr) return;
   if (tile) {
     BuildPreviewTile(b);
+    UpdateTilePreview();
+    ShowPatternOffset();
     if (b->showTilePreview) {
-      UpdateTilePreview();
+      surface_->ShowTileSize(fullTileWidth_, fullTileHeight_);
       surface_->RedrawTilePreview();
     }
   }

@@ -11,8 +11,10 @@
 
 #include "abi/parameter_block.h"
 #include "abi/plugin_api.h"
+#include "dialog/pane_state.h"
 #include "dialog/selection_edit.h"
 #include "dialog/source_choice.h"
+#include "symmetry/outline.h"
 
 namespace quiltora {
 
@@ -41,12 +43,42 @@ enum class PaneCursor { kUnchanged, kMove, kSizeHorizontal, kSizeDiagonal };
 constexpr int32_t kDragWhole = -2;
 constexpr int32_t kDragNothing = -1;
 
+// The selection outline in source pixels: vertices closed by repeating the
+// first, the handle vertex indexes ended by -1, and the vertex count.
+struct SourceOutline {
+  IntPoint vertices[kOutlineMaxVertices] = {};
+  int32_t handles[kOutlineMaxVertices] = {-1, -1, -1, -1, -1};
+  int32_t count = 0;
+  bool operator==(const SourceOutline& other) const;
+};
+
+// The record's fields that stand for the stored selection and pattern
+// offset, kept as the dialog found them so that a close with nothing
+// touched gives back exactly what was there.
+struct StoredPlacement {
+  IntRect selectionRect{};
+  SelectionFrame selectionNormalised{};
+  int32_t selectionX = 0, selectionY = 0, selectionHeight = 0, selectionWidth = 0;
+  int32_t selectionSize = 0, selectionExtra = 0, selectionSpan = 0;
+  int32_t tileOffsetX = 0, tileOffsetY = 0;
+  double tileOffsetFracX = 0.0, tileOffsetFracY = 0.0;
+  static StoredPlacement Of(const ParameterBlock& block);
+  void RestoreSelection(ParameterBlock* block) const;
+  void RestoreOffset(ParameterBlock* block) const;
+};
+
 class MainDialogModel {
  public:
   MainDialogModel(plugin::FilterRecord* record, DialogSurface* surface) : record_(record), surface_(surface) {}
 
   ParameterBlock* block() const;
+  // The feather border as the pane draws it.
   const FeatherOutline& featherOutline() const { return featherOutline_; }
+  // The selection in source pixels, the truth while the dialog is open; the
+  // record's selectionVertices hold its picture on the pane.
+  const SourceOutline& sourceOutline() const { return selection_; }
+  // The pattern offset in source pixels.
+  IntPoint patternOffset() const { return patternOffset_; }
   int32_t dragTarget() const { return dragTarget_; }
   bool patternDragging() const { return patternDragging_; }
 
@@ -88,15 +120,22 @@ class MainDialogModel {
   // picture gives way to the host image.
   void SetSourceSurface(SourceSurface* sources) { sources_ = sources; }
   const SourceList& sourceList() const { return sourceList_; }
-  // OK: the outline drawn becomes the stored selection.
+  // OK: the selection and the pattern offset go to the record in source
+  // pixels. What the user left untouched is stored exactly as it was found.
   void Accept();
 
-  // The source pane's drag. Press answers what the pointer becomes.
+  // The source pane's drag. Press answers what the pointer becomes. A move
+  // takes the pointer's whole way from the press to the nearest whole source
+  // pixels, so the selection keeps its size and never creeps.
   PaneCursor SourcePress(IntPoint point);
   void SourceMove(IntPoint point, bool controlDown);
   void SourceRelease();
+  // The arrow keys in the source pane: the selection moved by whole source
+  // pixels (1, or 10 with Shift), kept inside its limits.
+  void NudgeSelection(IntPoint sourcePixels);
 
-  // The result pane's pattern drag: a press inside the picture starts it.
+  // The result pane's pattern drag: a press inside the picture starts it;
+  // the offset moves by the nearest whole source pixels.
   bool PatternPress(IntPoint point);
   void PatternMove(IntPoint point);
   void PatternRelease();
@@ -113,10 +152,24 @@ class MainDialogModel {
  private:
   bool MakeSourcePanePicture();
   void UpdateTilePreview();
-  // Rebuilds the feather border of the outline, lowering the feather when it
-  // would leave the picture, then the bounds the outline keeps inside.
-  void RebuildFeather(int32_t shear);
+  // Rebuilds the outline from the stored selection (fromRecord) or in the
+  // current symmetry's shape over the outline's own box.
+  void Rebuild(bool fromRecord);
+  // Rebuilds the feather border of the outline; with mayLower, a feather
+  // that would leave the picture is lowered in the record (else only the
+  // border drawn is narrowed). Then the limits the outline keeps inside.
+  void RebuildFeather(int32_t shear, bool mayLower);
   void InsetBounds();
+  // The selection changed by the user: from now on Accept stores it, and the
+  // pattern starts again from the selection.
+  void SelectionEdited();
+  // Draws the source-pixel selection and feather onto the pane's pixels (the
+  // record's outline fields), and the pattern offset onto the preview tile.
+  void ShowOnPane();
+  void ShowPatternOffset();
+  // The record as Accept would leave it, for the tile size label.
+  ParameterBlock RecordToStore() const;
+  IntPoint WrapOffset(IntPoint offset) const;
 
   plugin::FilterRecord* record_;
   DialogSurface* surface_;
@@ -124,11 +177,26 @@ class MainDialogModel {
   SourceList sourceList_;
   int32_t sourceClientWidth_ = 0;
   int32_t sourceClientHeight_ = 0;
-  FeatherOutline featherOutline_;
+  FeatherOutline featherOutline_;  // in pane pixels
+  SourceOutline selection_;        // in source pixels
+  FeatherOutline sourceFeather_;   // in source pixels
+  int32_t sourceFeatherPixels_ = 0;
+  IntRect sourceLimits_{};
+  double shear_ = 0.0;  // Gold Brick's shear over the height, kept through other symmetries
+  bool selectionEdited_ = false;
+  bool offsetEdited_ = false;
+  StoredPlacement storedSelection_;  // as the selection was last taken from the record
+  StoredPlacement storedOffset_;     // as the offset was when the dialog opened
+  bool loaded_ = false;              // the selection was taken from the record once since opening
   int32_t dragTarget_ = kDragNothing;
-  IntPoint sourceLast_{};
+  IntPoint sourcePress_{};
+  SourceOutline pressed_;
+  FeatherOutline pressedFeather_;
   bool patternDragging_ = false;
-  IntPoint patternLast_{};
+  IntPoint patternPress_{};
+  IntPoint patternOffset_{};  // in source pixels
+  IntPoint offsetAtPress_{};
+  int32_t fullTileWidth_ = 0, fullTileHeight_ = 0;  // the run's tile, for wrapping the offset
   int32_t featherPushed_ = 0;  // the value last given to the feather slider
 };
 

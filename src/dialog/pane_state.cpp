@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "symmetry/frame.h"
+#include "symmetry/outline.h"
+#include "symmetry/placement.h"
 #include "symmetry/tile_symmetry.h"
 
 namespace quiltora {
 namespace {
 
-int32_t TruncSaturated(double value) {
+int32_t Saturated(double value) {
   if (std::isnan(value)) return 0;
   if (value <= -2147483648.0) return INT32_MIN;
   if (value >= 2147483647.0) return INT32_MAX;
@@ -18,94 +20,81 @@ int32_t TruncSaturated(double value) {
 
 bool UsableScale(double scale) { return std::isfinite(scale) && scale > 0.0; }
 
-// The outline's least and greatest x and y (not one past).
-IntRect OutlineExtremes(const ParameterBlock& block) {
-  const int32_t count = std::clamp(block.selectionVertexCount, 0, 5);
-  if (count == 0) return IntRect{0, 0, 0, 0};
-  const IntPoint* v = block.selectionVertices;
-  IntRect b{v[0].x, v[0].y, v[0].x, v[0].y};
-  for (int32_t i = 1; i < count; ++i)
-    b = IntRect{std::min(b.left, v[i].x), std::min(b.top, v[i].y), std::max(b.right, v[i].x),
-                std::max(b.bottom, v[i].y)};
-  return b;
-}
-
 }  // namespace
 
-int32_t RoundHalfUp(double value) { return TruncSaturated(value + 0.5); }
+int32_t RoundHalfUp(double value) { return Saturated(std::floor(value + 0.5)); }
 
-IntRect SelectionPaneRect(const ParameterBlock& block) {
-  const IntRect& image = block.sourcePaneImageRect;
-  IntRect out{};
-  if (block.sourceKind == kSourceLoadedFile) {
-    const double sx = block.sourcePaneScaleX, sy = block.sourcePaneScaleY;
-    out.left = RoundHalfUp(double(block.selectionX - block.sourceArea.left) * sx);
-    out.top = RoundHalfUp(double(block.selectionY - block.sourceArea.top) * sy);
-    out.right = out.left + RoundHalfUp(block.selectionWidth * sx);
-    out.bottom = out.top + RoundHalfUp(block.selectionHeight * sy);
-  } else {
-    SelectionFrame frame{};
-    DenormaliseFrame(block.selectionNormalised, &frame, image.right - image.left, image.bottom - image.top);
-    out = IntRect{RoundHalfUp(frame.left), RoundHalfUp(frame.top), RoundHalfUp(frame.right), RoundHalfUp(frame.bottom)};
-  }
-  return IntRect{out.left + image.left, out.top + image.top, out.right + image.left, out.bottom + image.top};
+int32_t RoundNearest(double value) { return Saturated(std::round(value)); }
+
+bool PaneMapping::usable() const { return UsableScale(scaleX) && UsableScale(scaleY); }
+
+IntPoint PaneMapping::ToPane(IntPoint source) const {
+  return IntPoint{picture.left + RoundHalfUp((double(source.x) - origin.x) * scaleX),
+                  picture.top + RoundHalfUp((double(source.y) - origin.y) * scaleY)};
 }
 
-IntRect FeatherInsetRect(const IntRect& in, int32_t featherPixels) {
-  return IntRect{in.left + featherPixels + 1, in.top + featherPixels + 1, in.right - featherPixels,
-                 in.bottom - featherPixels};
+IntPoint PaneMapping::SourceDelta(IntPoint paneDelta) const {
+  if (!usable()) return IntPoint{0, 0};
+  return IntPoint{RoundNearest(paneDelta.x / scaleX), RoundNearest(paneDelta.y / scaleY)};
 }
 
-void CommitSelection(ParameterBlock* block) {
-  const double sx = block->sourcePaneScaleX, sy = block->sourcePaneScaleY;
-  if (!UsableScale(sx) || !UsableScale(sy)) return;
-  IntRect b = OutlineExtremes(*block);
-  const IntRect& image = block->sourcePaneImageRect;
-  b = IntRect{b.left - image.left, b.top - image.top, b.right - image.left, b.bottom - image.top};
-  int32_t x = RoundHalfUp(b.left / sx);
-  int32_t y = RoundHalfUp(b.top / sy);
-  const int32_t w = RoundHalfUp((b.right - b.left) / sx);
-  const int32_t h = RoundHalfUp((b.bottom - b.top) / sy);
-  if (block->sourceKind == kSourceLoadedFile) {
-    x += block->sourceArea.left;
-    y += block->sourceArea.top;
-  }
+PaneMapping PaneMappingOf(const ParameterBlock& block) {
+  const IntRect shown = ShownSourceRect(block);
+  return PaneMapping{block.sourcePaneImageRect, IntPoint{shown.left, shown.top}, block.sourcePaneScaleX,
+                     block.sourcePaneScaleY};
+}
+
+IntRect ShownSourceRect(const ParameterBlock& block) {
+  const IntRect whole{0, 0, std::max(block.sourceWidth, 0), std::max(block.sourceHeight, 0)};
+  if (block.sourceKind != kSourceLoadedFile) return whole;
+  const IntRect& area = block.sourceArea;
+  const IntRect inside{std::clamp(area.left, 0, whole.right), std::clamp(area.top, 0, whole.bottom),
+                       std::clamp(area.right, 0, whole.right), std::clamp(area.bottom, 0, whole.bottom)};
+  return inside.right > inside.left && inside.bottom > inside.top ? inside : whole;
+}
+
+IntRect StoredSelectionBox(const ParameterBlock& block) {
+  SelectionFrame frame{};
+  DenormaliseFrame(block.selectionNormalised, &frame, block.sourceWidth, block.sourceHeight);
+  return IntRect{RoundHalfUp(frame.left), RoundHalfUp(frame.top), RoundHalfUp(frame.right), RoundHalfUp(frame.bottom)};
+}
+
+IntRect SelectionLimits(const IntRect& shown, int32_t featherPixels) {
+  const int32_t inset = 1 + std::max(featherPixels, 0);
+  return IntRect{shown.left + inset, shown.top + inset, shown.right - inset, shown.bottom - inset};
+}
+
+SelectionFrame FrameOfOutline(int32_t symmetry, const IntPoint* vertices, int32_t count) {
+  IntRect box{};
+  SelectionBounds(vertices, std::clamp(count, 0, kOutlineMaxVertices), &box);
+  const int32_t height = box.bottom - box.top;
+  // A selection without height has no shear to speak of.
+  const double shear =
+      symmetry == 1 && count >= 2 && height != 0 ? double(vertices[1].x - vertices[0].x) / height : 0.0;
+  return SelectionFrame{double(box.top), double(box.left), double(box.bottom), double(box.right), shear};
+}
+
+void CommitSelectionFrame(ParameterBlock* block, const SelectionFrame& frame) {
+  const int32_t x = Saturated(frame.left), y = Saturated(frame.top);
+  const int32_t w = Saturated(frame.right - frame.left), h = Saturated(frame.bottom - frame.top);
   block->selectionX = x;
   block->selectionY = y;
+  block->selectionWidth = block->selectionSize = w;
   block->selectionHeight = h;
-  block->selectionWidth = w;
-  block->selectionSize = w;
   block->selectionExtra = 0;
-  if (block->symmetry == 1 && block->selectionVertexCount >= 2)
-    block->selectionSpan = TruncSaturated((block->selectionVertices[1].x - block->selectionVertices[0].x) / sx);
+  block->selectionSpan = Saturated(std::round(frame.shear * h));
   // The record keeps its rectangle in 16 bits.
-  const IntRect rect{int16_t(x), int16_t(y), int16_t(x + w), int16_t(y + h)};
-  block->selectionRect = rect;
-  // A selection without height has no shear to speak of.
-  const double shear = block->selectionHeight != 0 ? double(block->selectionSpan) / block->selectionHeight : 0.0;
-  const SelectionFrame frame{double(rect.top), double(rect.left), double(rect.bottom), double(rect.right), shear};
-  const int32_t resultWidth = block->resultPaneImageRect.right - block->resultPaneImageRect.left;
-  const int32_t resultHeight = block->resultPaneImageRect.bottom - block->resultPaneImageRect.top;
-  block->tileOffsetFracX = resultWidth != 0 ? double(block->tileOffsetX) / resultWidth : 0.0;
-  block->tileOffsetFracY = resultHeight != 0 ? double(block->tileOffsetY) / resultHeight : 0.0;
+  block->selectionRect = IntRect{int16_t(x), int16_t(y), int16_t(x + w), int16_t(y + h)};
   if (block->sourceWidth > 0 && block->sourceHeight > 0)
     NormaliseFrame(frame, &block->selectionNormalised, block->sourceWidth, block->sourceHeight);
 }
 
-bool CommittedTileSize(ParameterBlock* block, TileSymmetry* object, int32_t* width, int32_t* height) {
-  if (object == nullptr) return false;
-  const int32_t keptX = block->selectionX, keptY = block->selectionY;
-  CommitSelection(block);
-  SelectionFrame frame{};
-  DenormaliseFrame(block->selectionNormalised, &frame, block->sourceWidth, block->sourceHeight);
-  object->SetSourceSize(block->sourceWidth, block->sourceHeight);
-  FitFrame(*object, &frame);
-  object->SetFromFrame(frame);
+bool StoredTileSize(const ParameterBlock& block, TileSymmetry* object, int32_t* width, int32_t* height) {
+  if (object == nullptr || block.sourceWidth <= 0 || block.sourceHeight <= 0) return false;
+  PlaceStoredSelection(object, block, block.sourceWidth, block.sourceHeight);
   object->ComputeTileSize();
   *width = object->tileWidth;
   *height = object->tileHeight;
-  block->selectionX = keptX;
-  block->selectionY = keptY;
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace quiltora {
 namespace {
 
@@ -89,6 +91,33 @@ TEST(AreaPane, AreasComeBackWholeAndInsideAtAwkwardScales) {
       at = IntPoint{(pane.frame().left + pane.frame().right) / 2, (pane.frame().top + pane.frame().bottom) / 2};
     }
   }
+}
+
+// A click gives back the area it found; a drag moves it by the pointer's way
+// in whole picture pixels; the arrow keys by exactly what they ask.
+TEST(AreaPane, TheAreaMovesByWholePicturePixelsAndAClickLeavesIt) {
+  AreaPaneModel pane;
+  const IntRect start{401, 103, 704, 304};
+  ASSERT_TRUE(pane.Open(kPaneWidth, kPaneHeight, 997, 331, start));
+  const double scale = pane.scaleX();
+  const IntPoint at{(pane.frame().left + pane.frame().right) / 2, (pane.frame().top + pane.frame().bottom) / 2};
+  IntRect area{};
+  for (int click = 0; click < 3; ++click) {
+    ASSERT_TRUE(pane.Press(at));
+    ASSERT_TRUE(pane.Release(&area));
+    ExpectRect(area, start.left, start.top, start.right, start.bottom, "clicked");
+  }
+  ASSERT_TRUE(pane.Press(at));
+  pane.Move(IntPoint{at.x + 2, at.y});
+  pane.Move(IntPoint{at.x + 5, at.y});
+  ASSERT_TRUE(pane.Release(&area));
+  const int32_t moved = int32_t(std::lround(5 / scale));
+  ExpectRect(area, start.left + moved, start.top, start.right + moved, start.bottom, "dragged");
+  ASSERT_TRUE(pane.Nudge(IntPoint{-1, 10}, &area));
+  ExpectRect(area, start.left + moved - 1, start.top + 10, start.right + moved - 1, start.bottom + 10, "nudged");
+  EXPECT_TRUE(pane.Nudge(IntPoint{0, 1000}, &area));
+  EXPECT_EQ(area.bottom, 331) << "kept inside the picture";
+  EXPECT_FALSE(pane.Nudge(IntPoint{0, 1}, &area)) << "nothing left to move";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // leave exactly the current outline on the screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -119,6 +120,13 @@ class DialogModelTest : public ::testing::Test {
     const IntRect r = Bounds();
     return IntPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
+  // Inside every shape: the mean of its corners.
+  IntPoint Centroid() const {
+    const int32_t corners = block_.selectionVertexCount - 1;
+    IntPoint sum{0, 0};
+    for (int32_t i = 0; i < corners; ++i) sum = IntPoint{sum.x + Vertex(i).x, sum.y + Vertex(i).y};
+    return corners > 0 ? IntPoint{sum.x / corners, sum.y / corners} : sum;
+  }
   void Drag(IntPoint from, IntPoint to, bool control = false) {
     model_.SourcePress(from);
     model_.SourceMove(to, control);
@@ -171,8 +179,8 @@ TEST_F(DialogModelTest, OpensOnTheDefaultsWithPicturesPlacedAndPreviewsBuilt) {
 
 TEST_F(DialogModelTest, RebuildGivesEverySymmetryItsShapeInThePlaceOfTheLast) {
   StartRun(300, 200, 192, 128);
-  OpenDialog();
   block_.selectionNormalised.shear = 0.25;  // kept for the parallelogram
+  OpenDialog();
   for (int32_t n = 1; n <= kSymmetryCount; ++n) {
     const IntRect before = Bounds();
     block_.symmetry = n;
@@ -186,7 +194,7 @@ TEST_F(DialogModelTest, RebuildGivesEverySymmetryItsShapeInThePlaceOfTheLast) {
     EXPECT_EQ(gSymmetry->number, n);
     EXPECT_TRUE(surface_.ShowsOnlyCurrent()) << n;
     if (n == 1) {
-      EXPECT_EQ(Vertex(1).x - Vertex(0).x, (after.bottom - after.top) / 4) << "stored shear";
+      EXPECT_NEAR(Vertex(1).x - Vertex(0).x, (after.bottom - after.top) / 4.0, 1.0) << "stored shear";
     }
   }
 }
@@ -226,10 +234,9 @@ TEST_F(DialogModelTest, PressOutsideCapturesButMovesNothing) {
 
 TEST_F(DialogModelTest, GoldBrickHandlesAndControl) {
   StartRun(192, 128, 192, 128);
-  OpenDialog();
   block_.symmetry = 1;
   block_.selectionNormalised.shear = 0.25;
-  model_.RebuildSelection();
+  OpenDialog();
   const IntPoint topLeft = Vertex(0), topRight = Vertex(3), bottomLeft = Vertex(1);
   EXPECT_EQ(model_.SourcePress(Centre()), PaneCursor::kMove);
   EXPECT_EQ(model_.SourcePress(bottomLeft), PaneCursor::kSizeDiagonal);
@@ -247,6 +254,7 @@ TEST_F(DialogModelTest, GoldBrickHandlesAndControl) {
   EXPECT_EQ(Vertex(1).y, bottomLeft.y + 5);
   EXPECT_EQ(Vertex(0).x, topLeft.x);
   // The committed span is the new shear.
+  model_.Accept();
   EXPECT_EQ(block_.selectionSpan, bottomLeft.x - 4 - topLeft.x);
   // With CTRL: a rectangle whose left and bottom follow.
   const IntRect box = Bounds();
@@ -286,10 +294,12 @@ TEST_F(DialogModelTest, FeatherLoweredToFitWarnsAndMovesTheSlider) {
 }
 
 TEST_F(DialogModelTest, PatternDragKeepsTheOffsetModuloTheTile) {
-  StartRun(192, 128, 192, 128);
+  StartRun(192, 128, 192, 128);  // pane pixels are source pixels
   OpenDialog();
   const std::vector<uint8_t> undragged = Work();
-  const int32_t tileWidth = gTile->width, tileHeight = gTile->height;
+  // The run's tile, as the size label shows it.
+  const int32_t tileWidth = surface_.label.first, tileHeight = surface_.label.second;
+  ASSERT_GT(tileWidth, 10);
   const IntRect& picture = block_.resultPaneImageRect;
   // The band around the picture starts no drag.
   EXPECT_FALSE(model_.PatternPress(IntPoint{picture.left - 1, picture.top + 5}));
@@ -302,7 +312,7 @@ TEST_F(DialogModelTest, PatternDragKeepsTheOffsetModuloTheTile) {
       {{tileWidth, 0}, 0, 0},                     // a whole tile: where it was
       {{0, -tileHeight}, 0, 0},
       {{-3, 0}, tileWidth - 3, 0},                // never negative
-      {{5, 2 * tileHeight + 1}, 2, 1},            // from the last stored offset
+      {{5, 2 * tileHeight + 1}, 2, 1},            // from the last offset
   };
   for (const Case& c : cases) {
     const IntPoint start{picture.left + 10, picture.top + 10};
@@ -312,18 +322,103 @@ TEST_F(DialogModelTest, PatternDragKeepsTheOffsetModuloTheTile) {
     EXPECT_EQ(surface_.resultRedraws, redraws + 1);
     EXPECT_EQ(surface_.tileRedraws, tiles) << "a drag recomposites only";
     model_.PatternRelease();
-    EXPECT_EQ(block_.tileOffsetX, c.offsetX) << c.by.x << ", " << c.by.y;
-    EXPECT_EQ(block_.tileOffsetY, c.offsetY) << c.by.x << ", " << c.by.y;
+    EXPECT_EQ(model_.patternOffset().x, c.offsetX) << c.by.x << ", " << c.by.y;
+    EXPECT_EQ(model_.patternOffset().y, c.offsetY) << c.by.x << ", " << c.by.y;
   }
   EXPECT_NE(Work(), undragged);
+  // The offset goes to the record as fractions of the image.
+  model_.Accept();
+  EXPECT_DOUBLE_EQ(block_.tileOffsetFracX, 2.0 / 192);
+  EXPECT_DOUBLE_EQ(block_.tileOffsetFracY, 1.0 / 128);
   // Dragged back by (2, 1): the first picture again.
   ASSERT_TRUE(model_.PatternPress(IntPoint{picture.left + 10, picture.top + 10}));
   model_.PatternMove(IntPoint{picture.left + 8, picture.top + 9});
   model_.PatternRelease();
   EXPECT_EQ(Work(), undragged);
-  // The offset goes to the record as fractions of the result picture.
   model_.Accept();
   EXPECT_DOUBLE_EQ(block_.tileOffsetFracX, 0.0);
+}
+
+// The selection lives in source pixels while the dialog is open: opening and
+// closing stores exactly what was there, for every shape on pictures
+// smaller than the pane, larger, and of odd sizes; a drag and the arrow keys
+// move it by whole source pixels and keep its size.
+TEST_F(DialogModelTest, SelectionAndOffsetStayExactInSourcePixels) {
+  struct Size {
+    int32_t width, height, previewWidth, previewHeight;
+  };
+  const Size sizes[] = {{61, 53, 192, 166}, {300, 200, 192, 128}, {4001, 2999, 192, 143}};
+  auto placement = [](const ParameterBlock& b) {
+    return std::vector<double>{b.selectionNormalised.left, b.selectionNormalised.top, b.selectionNormalised.right,
+                               b.selectionNormalised.bottom, b.selectionNormalised.shear, double(b.selectionX),
+                               double(b.selectionY), double(b.selectionWidth), double(b.selectionHeight),
+                               double(b.selectionSpan), b.tileOffsetFracX, b.tileOffsetFracY, double(b.feather)};
+  };
+  for (const Size& size : sizes) {
+    for (int32_t symmetry = 1; symmetry <= kSymmetryCount; ++symmetry) {
+      StartRun(size.width, size.height, size.previewWidth, size.previewHeight);
+      block_.symmetry = symmetry;
+      block_.selectionNormalised.shear = symmetry == 1 ? 0.2 : 0.0;
+      block_.feather = 30;
+      block_.tileOffsetFracX = 7.0 / size.width;
+      const std::vector<double> first = placement(block_);
+      for (int run = 0; run < 3; ++run) {
+        OpenDialog();
+        model_.Accept();
+        model_.Close();
+        EXPECT_EQ(placement(block_), first) << size.width << " symmetry " << symmetry << " run " << run;
+      }
+      OpenDialog();
+      auto sourceBox = [&] {
+        IntRect r{};
+        SelectionBounds(model_.sourceOutline().vertices, model_.sourceOutline().count, &r);
+        return r;
+      };
+      const IntRect box = sourceBox();
+      // Right by 13 pane pixels: the nearest whole source pixels, the size kept.
+      const int32_t expected = int32_t(std::round(13 / block_.sourcePaneScaleX));
+      const IntPoint inside = Centroid();
+      EXPECT_EQ(model_.SourcePress(inside), PaneCursor::kMove) << symmetry;
+      model_.SourceMove(IntPoint{inside.x + 7, inside.y}, false);
+      model_.SourceMove(IntPoint{inside.x + 13, inside.y}, false);
+      model_.SourceRelease();
+      model_.Accept();
+      const IntRect moved = sourceBox();
+      EXPECT_EQ(moved.left, box.left + expected) << size.width << " symmetry " << symmetry;
+      EXPECT_EQ(moved.right, box.right + expected) << size.width << " symmetry " << symmetry;
+      EXPECT_EQ(moved.top, box.top) << size.width << " symmetry " << symmetry;
+      EXPECT_EQ(moved.bottom, box.bottom) << size.width << " symmetry " << symmetry;
+      EXPECT_EQ(block_.selectionX, moved.left);
+      EXPECT_EQ(block_.selectionWidth, moved.right - moved.left);
+      EXPECT_EQ(block_.selectionHeight, moved.bottom - moved.top);
+      EXPECT_EQ(block_.tileOffsetFracX, 0.0) << "a new selection starts its pattern afresh";
+      model_.NudgeSelection(IntPoint{-1, 0});
+      model_.NudgeSelection(IntPoint{0, -10});
+      model_.Accept();
+      EXPECT_EQ(block_.selectionX, moved.left - 1) << size.width << " symmetry " << symmetry;
+      EXPECT_EQ(block_.selectionY, moved.top - 10) << size.width << " symmetry " << symmetry;
+      EXPECT_EQ(block_.selectionWidth, moved.right - moved.left) << size.width << " symmetry " << symmetry;
+      EXPECT_TRUE(surface_.ShowsOnlyCurrent());
+      model_.Close();
+      TearDown();
+    }
+  }
+}
+
+// A handle moves only its own edges, in whole source pixels.
+TEST_F(DialogModelTest, AHandleChangesOnlyItsEdges) {
+  StartRun(4001, 2999, 192, 143);
+  block_.symmetry = 3;  // a rectangle: the bottom-right handle
+  const ParameterBlock before = block_;
+  OpenDialog();
+  const IntPoint handle = Vertex(2);
+  Drag(handle, IntPoint{handle.x + 5, handle.y - 3});
+  model_.Accept();
+  const double scale = block_.sourcePaneScaleX;
+  EXPECT_EQ(block_.selectionX, before.selectionX);
+  EXPECT_EQ(block_.selectionY, before.selectionY);
+  EXPECT_EQ(block_.selectionWidth, before.selectionWidth + int32_t(std::round(5 / scale)));
+  EXPECT_EQ(block_.selectionHeight, before.selectionHeight - int32_t(std::round(3 / block_.sourcePaneScaleY)));
 }
 
 TEST_F(DialogModelTest, OpacityAndModeRecompositeOnly) {
@@ -422,89 +517,56 @@ TEST_F(DialogModelTest, CloseReleasesEverything) {
   EXPECT_NE(ImageFromRef(block_.previewImage), nullptr) << "the run's preview stays for Finish";
 }
 
-TEST(CommitSelection, PanePixelsBecomeSourcePixels) {
+TEST(PaneMapping, SourcePixelsOnThePaneAndWholeSourcePixelsBack) {
+  // A loaded picture's area (100, 60) shown from pane pixel (5, 37) at 0.4.
+  const PaneMapping m{IntRect{5, 37, 193, 162}, IntPoint{100, 60}, 0.4, 0.4};
+  EXPECT_EQ(m.ToPane(IntPoint{100, 60}).x, 5);
+  EXPECT_EQ(m.ToPane(IntPoint{101, 61}).y, 37);      // 0.4 rounds down
+  EXPECT_EQ(m.ToPane(IntPoint{104, 60}).x, 5 + 2);   // 1.6 rounds up
   struct Case {
-    const char* what;
-    int32_t symmetry, sourceKind;
-    double scale;
-    std::vector<IntPoint> outline;
-    int32_t x, y, w, h, span;
+    int32_t pane, source;
   };
-  // The pane picture at (3, 35); source 400 × 300.
-  const Case cases[] = {
-      {"half size", 8, kSourceImage, 0.5, {{13, 45}, {13, 75}, {43, 75}, {43, 45}, {13, 45}}, 20, 20, 60, 60, -1},
-      {"rounded half up", 3, kSourceImage, 2.0, {{4, 36}, {4, 45}, {13, 45}, {13, 36}, {4, 36}}, 1, 1, 5, 5, -1},
-      {"loaded picture: plus the area", 3, kSourceLoadedFile, 1.0, {{13, 45}, {13, 75}, {43, 75}, {43, 45}, {13, 45}},
-       10 + 50, 10 + 40, 30, 30, -1},
-      {"parallelogram span", 1, kSourceImage, 0.5, {{13, 45}, {23, 75}, {53, 75}, {43, 45}, {13, 45}}, 20, 20, 80, 60,
-       20},
-  };
+  // Halves away from zero: the same way each way.
+  const Case cases[] = {{0, 0}, {1, 3}, {-1, -3}, {2, 5}, {-2, -5}, {3, 8}, {-3, -8}, {400, 1000}};
   for (const Case& c : cases) {
-    ParameterBlock b{};
-    b.symmetry = c.symmetry;
-    b.sourceKind = c.sourceKind;
-    b.sourcePaneScaleX = b.sourcePaneScaleY = c.scale;
-    b.sourcePaneImageRect = IntRect{3, 35, 195, 185};
-    b.resultPaneImageRect = IntRect{3, 35, 195, 185};
-    b.sourceArea = IntRect{50, 40, 450, 340};
-    b.sourceWidth = 400;
-    b.sourceHeight = 300;
-    b.selectionSpan = -1;
-    b.tileOffsetX = 48;
-    b.selectionVertexCount = int32_t(c.outline.size());
-    for (size_t i = 0; i < c.outline.size(); ++i) b.selectionVertices[i] = c.outline[i];
-    CommitSelection(&b);
-    EXPECT_EQ(b.selectionX, c.x) << c.what;
-    EXPECT_EQ(b.selectionY, c.y) << c.what;
-    EXPECT_EQ(b.selectionWidth, c.w) << c.what;
-    EXPECT_EQ(b.selectionHeight, c.h) << c.what;
-    EXPECT_EQ(b.selectionSize, c.w) << c.what;
-    EXPECT_EQ(b.selectionSpan, c.span) << c.what;
-    EXPECT_EQ(b.selectionRect.right, c.x + c.w) << c.what;
-    EXPECT_DOUBLE_EQ(b.selectionNormalised.left, c.x / 400.0) << c.what;
-    EXPECT_DOUBLE_EQ(b.selectionNormalised.bottom, (c.y + c.h) / 300.0) << c.what;
-    EXPECT_DOUBLE_EQ(b.selectionNormalised.shear, double(c.span) / c.h) << c.what;
-    EXPECT_DOUBLE_EQ(b.tileOffsetFracX, 48.0 / 192) << c.what;
+    EXPECT_EQ(m.SourceDelta(IntPoint{c.pane, 0}).x, c.source) << c.pane;
+    EXPECT_EQ(m.SourceDelta(IntPoint{0, c.pane}).y, c.source) << c.pane;
   }
+  EXPECT_EQ(PaneMapping{}.SourceDelta(IntPoint{5, 5}).x, 0) << "no scale, no movement";
 }
 
-TEST(CommitSelection, NothingWithoutAPaneScaleAndNoShearWithoutHeight) {
-  ParameterBlock b{};
-  b.selectionX = 77;
-  b.selectionVertexCount = 5;
-  CommitSelection(&b);
-  EXPECT_EQ(b.selectionX, 77);
-  b.sourcePaneScaleX = b.sourcePaneScaleY = 1.0;
-  b.sourceWidth = b.sourceHeight = 100;
-  b.symmetry = 1;
-  b.selectionVertices[1] = IntPoint{6, 0};  // a flat outline: no height
-  CommitSelection(&b);
-  EXPECT_EQ(b.selectionHeight, 0);
-  EXPECT_EQ(b.selectionNormalised.shear, 0.0);
-}
-
-TEST(SelectionPaneRect, StoredSelectionInPanePixels) {
-  ParameterBlock b{};
-  b.sourcePaneImageRect = IntRect{5, 37, 193, 162};  // 188 × 125
-  b.sourceKind = kSourceImage;
-  b.selectionNormalised = SelectionFrame{0.25, 0.5, 0.75, 0.75, 0.0};
-  IntRect r = SelectionPaneRect(b);
-  EXPECT_EQ(r.left, 5 + 94);
-  EXPECT_EQ(r.top, 37 + 31);   // 31.25
-  EXPECT_EQ(r.right, 5 + 141);
-  EXPECT_EQ(r.bottom, 37 + 94);  // 93.75 rounds up
-  b.sourceKind = kSourceLoadedFile;
-  b.sourcePaneScaleX = b.sourcePaneScaleY = 0.5;
-  b.sourceArea = IntRect{100, 60, 400, 260};
-  b.selectionX = 151;
-  b.selectionY = 60;
-  b.selectionWidth = 41;
-  b.selectionHeight = 40;
-  r = SelectionPaneRect(b);
-  EXPECT_EQ(r.left, 5 + 26);  // 25.5 rounds up
-  EXPECT_EQ(r.top, 37);
-  EXPECT_EQ(r.right, 5 + 26 + 21);
-  EXPECT_EQ(r.bottom, 37 + 20);
+// Every shape's outline, committed and rebuilt from what was committed, is
+// the same outline: a dialog opened on a selection it stored shows it again.
+TEST(CommitSelectionFrame, EveryShapeComesBackFromWhatItStores) {
+  const IntRect limits{1, 1, 4799, 3599};
+  for (int32_t symmetry = 1; symmetry <= kSymmetryCount; ++symmetry) {
+    for (const IntRect box : {IntRect{1201, 901, 1337, 1000}, IntRect{7, 9, 20, 22}, IntRect{4000, 100, 4799, 900}}) {
+      ParameterBlock b{};
+      b.symmetry = symmetry;
+      b.sourceWidth = 4800;
+      b.sourceHeight = 3600;
+      const int32_t h = box.bottom - box.top;
+      const int32_t shear = symmetry == 1 ? h / 3 : 0;
+      IntPoint first[5], again[5];
+      int32_t handles[5], count = 0, countAgain = 0;
+      ASSERT_EQ(BuildSelectionOutline(symmetry, box.left, box.top, box.right - box.left, h, shear, first, handles,
+                                      &count, limits),
+                1);
+      CommitSelectionFrame(&b, FrameOfOutline(symmetry, first, count));
+      const IntRect stored = StoredSelectionBox(b);
+      EXPECT_EQ(stored.left, b.selectionX) << symmetry;
+      EXPECT_EQ(stored.right - stored.left, b.selectionWidth) << symmetry;
+      EXPECT_EQ(b.selectionRect.bottom, b.selectionY + b.selectionHeight) << symmetry;
+      BuildSelectionOutline(symmetry, stored.left, stored.top, stored.right - stored.left, stored.bottom - stored.top,
+                            int32_t(std::trunc(b.selectionNormalised.shear * (stored.bottom - stored.top))), again,
+                            handles, &countAgain, limits);
+      ASSERT_EQ(countAgain, count) << symmetry;
+      for (int32_t i = 0; i < count; ++i) {
+        EXPECT_EQ(again[i].x, first[i].x) << symmetry << " vertex " << i;
+        EXPECT_EQ(again[i].y, first[i].y) << symmetry << " vertex " << i;
+      }
+    }
+  }
 }
 
 }  // namespace

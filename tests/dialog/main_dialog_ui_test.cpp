@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -58,6 +60,14 @@ class MainDialogUi : public dialogtest::DialogWindowTest {
     IntRect r{};
     SelectionBounds(block.selectionVertices, block.selectionVertexCount, &r);
     return r;
+  }
+  // Back to the Feather slider's value box by the keyboard: a press in the
+  // source pane takes the focus for the arrow keys, and Tab goes on from
+  // there through button 332, OK, Cancel, Save Tile and Symmetry.
+  static bool FocusFeatherBox() {
+    for (int i = 0; i < 6; ++i)
+      if (!uitest::PressKey(VK_TAB)) return false;
+    return true;
   }
   POINT Centre(const ParameterBlock& block) const {
     const IntRect r = OutlineBounds(block);
@@ -253,9 +263,11 @@ TEST_F(MainDialogUi, EditsThenApplyRenderWhatTheHeadlessRunRenders) {
     // Move the selection by real mouse input.
     EXPECT_TRUE(uitest::Drag(source, from, POINT{from.x + 9, from.y - 5}, 3));
     const ParameterBlock moved = Block();
-    EXPECT_EQ(moved.selectionVertices[0].x, before.selectionVertices[0].x + 9);
-    EXPECT_EQ(moved.selectionVertices[0].y, before.selectionVertices[0].y - 5);
+    // Whole source pixels at 0.64 pane pixels each, drawn back on the pane.
+    EXPECT_NEAR(moved.selectionVertices[0].x, before.selectionVertices[0].x + 9, 1);
+    EXPECT_NEAR(moved.selectionVertices[0].y, before.selectionVertices[0].y - 5, 1);
     // Feather typed into its box, then Multiply at 50 %.
+    EXPECT_TRUE(FocusFeatherBox());
     EXPECT_TRUE(uitest::TypeText("30"));
     EXPECT_EQ(Block().feather, 30);
     EXPECT_GT(Block().featherPixels, 0);
@@ -265,28 +277,106 @@ TEST_F(MainDialogUi, EditsThenApplyRenderWhatTheHeadlessRunRenders) {
     for (int i = 0; i < 7; ++i) EXPECT_TRUE(uitest::PressKey(VK_DOWN));
     EXPECT_EQ(Block().blendMode, 8);  // Multiply
     EXPECT_EQ(Block().opacity, 50);
-    // Drag the pattern by 5 pixels less than a tile: the offset is what is left.
-    filterhost::TileCopy tile;
-    ASSERT_TRUE(filterhost::CopyModuleTile(*module_, &tile));
-    tileWidth = tile.width;
+    // Drag the pattern 5 pane pixels left: 8 source pixels at 0.64, kept
+    // modulo the run's tile, whose size the label shows.
+    char label[32] = {};
+    GetDlgItemTextA(dialog, dialogtest::kTileSizeLabelId, label, sizeof label);
+    ASSERT_EQ(std::sscanf(label, "%d", &tileWidth), 1) << label;
     HWND result = GetDlgItem(dialog, kResultPane);
-    EXPECT_TRUE(uitest::Drag(result, POINT{150, 100}, POINT{150 - 5, 100 + tile.height}, 4));
-    EXPECT_EQ(Block().tileOffsetX, tile.width - 5);
-    EXPECT_EQ(Block().tileOffsetY, 0);
+    EXPECT_TRUE(uitest::Drag(result, POINT{150, 100}, POINT{150 - 5, 100}, 4));
     EXPECT_TRUE(uitest::Click(dialog, dialogtest::kApplyButton));  // Apply
-    // Apply turned the offset into fractions of the result picture.
-    EXPECT_DOUBLE_EQ(Block().tileOffsetFracX, double(tile.width - 5) / 192);
+    // Apply turned the offset into fractions of the image.
+    EXPECT_DOUBLE_EQ(Block().tileOffsetFracX, double(tileWidth - 8) / 300);
   });
   ASSERT_EQ(report.result, 0);
   const ParameterBlock stored = Block();
   EXPECT_EQ(stored.blendMode, 8);
   // The run kept the offset it placed on the 300-pixel-wide image.
-  EXPECT_DOUBLE_EQ(stored.tileOffsetFracX, double((tileWidth - 5) * 300 / 192) / 300);
+  EXPECT_DOUBLE_EQ(stored.tileOffsetFracX, double(tileWidth - 8) / 300);
   EXPECT_NE(host_->image().pixels, original_.pixels);
   EXPECT_TRUE(host_->image().pixels == Headless().pixels) << "the dialog's run and the headless run differ";
 }
 
-// Each shape's handle, and Gold Brick's two. CTRL on Gold Brick's bottom-left
+// Apply with nothing touched stores what it found: three dialogs in a row
+// render exactly what the first settings render, for every shape, on
+// pictures smaller and larger than the pane and of odd sizes.
+TEST_F(MainDialogUi, ApplyWithNothingTouchedRendersTheSameBytes) {
+  struct Size {
+    int32_t width, height;
+  };
+  const Size sizes[] = {{61, 53}, {301, 203}, {1601, 1203}};
+  auto placement = [](const ParameterBlock& b) {
+    return std::vector<double>{b.selectionNormalised.left, b.selectionNormalised.top, b.selectionNormalised.right,
+                               b.selectionNormalised.bottom, b.selectionNormalised.shear, b.tileOffsetFracX,
+                               b.tileOffsetFracY, double(b.feather)};
+  };
+  for (int32_t symmetry = 1; symmetry <= 17; ++symmetry) {
+    const Size size = sizes[symmetry % 3];
+    std::vector<double> first;
+    std::vector<uint8_t> rendered;
+    for (int run = 0; run < 3; ++run) {
+      DialogWindowTest::SetImage(size.width, size.height, 3);
+      const filterhost::RunReport report = RunDialog(
+          [&](ParameterBlock* block) {
+            if (run != 0) return;
+            block->symmetry = symmetry;
+            block->selectionNormalised.shear = symmetry == 1 ? 0.2 : 0.0;
+            block->feather = 30;
+            block->tileOffsetFracX = 7.0 / size.width;
+            first = placement(*block);
+          },
+          [&](HWND dialog) { EXPECT_TRUE(uitest::Click(dialog, dialogtest::kApplyButton)); });
+      ASSERT_EQ(report.result, 0) << symmetry;
+      EXPECT_EQ(placement(Block()), first) << "symmetry " << symmetry << " run " << run;
+      if (run == 0) rendered = host_->image().pixels;
+      EXPECT_TRUE(host_->image().pixels == rendered) << "symmetry " << symmetry << " run " << run;
+    }
+    EXPECT_TRUE(Headless().pixels == rendered) << "symmetry " << symmetry;
+  }
+}
+
+// On a picture eight times the pane, a click leaves the selection where it
+// is, the arrow keys move it by exactly 1 and (with Shift) 10 source pixels,
+// and a drag by the nearest whole source pixels, its size kept.
+TEST_F(MainDialogUi, ArrowKeysAndDragsMoveWholeSourcePixels) {
+  DialogWindowTest::SetImage(1601, 1203, 3);
+  ParameterBlock before{};
+  double scale = 0.0;
+  const filterhost::RunReport report = RunDialog(
+      [&](ParameterBlock* block) {
+        block->symmetry = 3;
+        before = *block;
+      },
+      [&](HWND dialog) {
+        HWND source = GetDlgItem(dialog, kSourcePane);
+        const POINT at = Centre(Block());
+        scale = Block().sourcePaneScaleX;
+        EXPECT_TRUE(uitest::Click(source, at));
+        EXPECT_EQ(GetFocus(), source);
+        EXPECT_TRUE(uitest::PressKey(VK_RIGHT));
+        EXPECT_TRUE(dialogtest::HoldKey(VK_SHIFT, true));
+        EXPECT_TRUE(uitest::PressKey(VK_DOWN));
+        EXPECT_TRUE(dialogtest::HoldKey(VK_SHIFT, false));
+        EXPECT_TRUE(uitest::PressKey(VK_LEFT));
+        EXPECT_TRUE(uitest::PressKey(VK_LEFT));
+        const POINT from = Centre(Block());
+        const int32_t left = Block().selectionVertices[0].x;
+        EXPECT_TRUE(uitest::Drag(source, from, POINT{from.x + 3, from.y}, 3));
+        EXPECT_NEAR(Block().selectionVertices[0].x, left + 3, 1) << "a press soon after the click is a drag too";
+        EXPECT_TRUE(uitest::Click(dialog, dialogtest::kApplyButton));
+      });
+  ASSERT_EQ(report.result, 0);
+  const ParameterBlock after = Block();
+  const int32_t dragged = int32_t(std::lround(3 / scale));
+  EXPECT_EQ(after.selectionX, before.selectionX + 1 - 2 + dragged);
+  EXPECT_EQ(after.selectionY, before.selectionY + 10);
+  EXPECT_EQ(after.selectionWidth, before.selectionWidth);
+  EXPECT_EQ(after.selectionHeight, before.selectionHeight);
+  EXPECT_TRUE(host_->image().pixels == Headless().pixels);
+}
+
+// Each shape's handle, and Gold Brick's two (whole source pixels, drawn back
+// on the pane within a pixel). CTRL on Gold Brick's bottom-left
 // handle is left to the model's tests: under Wine every pointer event takes
 // the modifier keys from the X server, which never saw a key sent through
 // the input queue, so CTRL cannot be held through a real drag there.
@@ -302,30 +392,30 @@ TEST_F(MainDialogUi, HandlesResizeEachShape) {
   const Case cases[] = {
       {"rectangle follows both ways", 3, 2, {8, 6},
        [&](const ParameterBlock& b, const ParameterBlock& a) {
-         EXPECT_EQ(vertex(a, 2).x, vertex(b, 2).x + 8);
-         EXPECT_EQ(vertex(a, 2).y, vertex(b, 2).y + 6);
+         EXPECT_NEAR(vertex(a, 2).x, vertex(b, 2).x + 8, 1);
+         EXPECT_NEAR(vertex(a, 2).y, vertex(b, 2).y + 6, 1);
        }},
       {"square follows the width", 8, 2, {8, 20},
        [&](const ParameterBlock& b, const ParameterBlock& a) {
-         EXPECT_EQ(vertex(a, 2).x, vertex(b, 2).x + 8);
-         EXPECT_EQ(vertex(a, 2).y, vertex(b, 2).y + 8);
+         EXPECT_NEAR(vertex(a, 2).x, vertex(b, 2).x + 8, 1);
+         EXPECT_NEAR(vertex(a, 2).y, vertex(b, 2).y + 8, 1);
        }},
       {"triangle: straight down changes nothing", 14, 1, {0, 10},
        [&](const ParameterBlock& b, const ParameterBlock& a) {
-         EXPECT_EQ(vertex(a, 1).x, vertex(b, 1).x);
-         EXPECT_EQ(vertex(a, 1).y, vertex(b, 1).y);
+         EXPECT_NEAR(vertex(a, 1).x, vertex(b, 1).x, 1);
+         EXPECT_NEAR(vertex(a, 1).y, vertex(b, 1).y, 1);
        }},
       {"Gold Brick top-right: the edge", 1, 3, {6, 4},
        [&](const ParameterBlock& b, const ParameterBlock& a) {
-         EXPECT_EQ(vertex(a, 3).x, vertex(b, 3).x + 6);
-         EXPECT_EQ(vertex(a, 2).x, vertex(b, 2).x + 6);
-         EXPECT_EQ(vertex(a, 3).y, vertex(b, 3).y);
+         EXPECT_NEAR(vertex(a, 3).x, vertex(b, 3).x + 6, 1);
+         EXPECT_NEAR(vertex(a, 2).x, vertex(b, 2).x + 6, 1);
+         EXPECT_NEAR(vertex(a, 3).y, vertex(b, 3).y, 1);
        }},
       {"Gold Brick bottom-left: shear and height", 1, 1, {-4, 5},
        [&](const ParameterBlock& b, const ParameterBlock& a) {
-         EXPECT_EQ(vertex(a, 1).x, vertex(b, 1).x - 4);
-         EXPECT_EQ(vertex(a, 1).y, vertex(b, 1).y + 5);
-         EXPECT_EQ(vertex(a, 0).x, vertex(b, 0).x);
+         EXPECT_NEAR(vertex(a, 1).x, vertex(b, 1).x - 4, 1);
+         EXPECT_NEAR(vertex(a, 1).y, vertex(b, 1).y + 5, 1);
+         EXPECT_NEAR(vertex(a, 0).x, vertex(b, 0).x, 1);
        }},
   };
   for (const Case& c : cases) {
@@ -356,6 +446,7 @@ TEST_F(MainDialogUi, FeatherThatCannotFitIsLoweredWithAWarning) {
     POINT paneOnScreen{0, 0};
     ClientToScreen(source, &paneOnScreen);
     EXPECT_TRUE(uitest::Drag(source, from, POINT{std::max(from.x - 150, 1 - paneOnScreen.x), from.y}, 2));
+    EXPECT_TRUE(FocusFeatherBox());
     EXPECT_TRUE(uitest::TypeText("10"));
     EXPECT_TRUE(uitest::PumpUntil([&] { return !host_->messages().empty(); }));
     EXPECT_LT(Block().feather, 10);

@@ -49,6 +49,19 @@ int32_t SamplesOf(PixelKind kind) {
 
 bool HasAlpha(PixelKind kind) { return kind == PixelKind::kGrayAlpha || kind == PixelKind::kRGBA; }
 
+bool PictureReader::ReadRow16(int32_t y, uint16_t* samples) {
+  const size_t count = size_t(info_.width) * SamplesOf(info_.kind);
+  narrowRow_.resize(count);
+  if (!ReadRow(y, narrowRow_.data())) return false;
+  for (size_t i = 0; i < count; ++i) samples[i] = uint16_t(narrowRow_[i] * 257);
+  return true;
+}
+
+bool PictureWriter::WriteRow16(const uint16_t*) {
+  error_ = "this format holds 8 bits per sample";
+  return false;
+}
+
 bool WholePictureReader::ReadRow(int32_t y, uint8_t* samples) {
   const size_t rowBytes = size_t(info_.width) * SamplesOf(info_.kind);
   std::memcpy(samples, pixels_.get() + size_t(y) * rowBytes, rowBytes);
@@ -103,10 +116,19 @@ PixelKind WritableKind(const std::string& target, PixelKind wanted) {
   return wanted;
 }
 
+bool WritesSixteenBits(const std::string& target) {
+  const std::string extension = LowerExtension(target);
+  return IsPnm(extension) || (HaveFormatLibraries() && (extension == ".png" || IsTiff(extension)));
+}
+
 std::unique_ptr<PictureWriter> CreatePictureWriter(const std::string& path, const std::string& target,
                                                    const PictureInfo& info, const WriteSettings& settings,
                                                    std::string* error) {
   const std::string extension = LowerExtension(target);
+  if (info.bitsPerSample == 16 && !WritesSixteenBits(target)) {
+    *error = "this build writes " + (extension.empty() ? std::string("such") : extension) + " files with 8 bits per sample only";
+    return nullptr;
+  }
   if (IsPnm(extension)) {
     const PnmFlavour flavour = extension == ".pgm"   ? PnmFlavour::kPgm
                                : extension == ".ppm" ? PnmFlavour::kPpm

@@ -57,29 +57,30 @@ class PngReader : public WholePictureReader {
   }
 
   bool ReadRow(int32_t y, uint8_t* samples) override {
+    if (sixteen_) {
+      const size_t count = size_t(info_.width) * SamplesOf(info_.kind);
+      wide_.resize(count);
+      if (!ReadRow16(y, wide_.data())) return false;
+      for (size_t i = 0; i < count; ++i) samples[i] = ByteOfSixteen(wide_[i]);
+      return true;
+    }
     if (interlaced_) return WholePictureReader::ReadRow(y, samples);
-    if (y < nextRow_ && !Restart()) return false;
-    const bool convert = decodedRowBytes_ != size_t(info_.width) * SamplesOf(info_.kind);
-    if (convert || y > nextRow_) scratch_.resize(decodedRowBytes_);
-    while (nextRow_ <= y) {
-      uint8_t* to = nextRow_ == y && !convert ? samples : scratch_.data();
-      const int code = spng_decode_row(ctx_.get(), to, decodedRowBytes_);
-      if (code != 0 && !(code == SPNG_EOI && nextRow_ == info_.height - 1)) {
-        error_ = Reason(code);
-        nextRow_ = info_.height;  // the next read starts over
-        return false;
-      }
-      ++nextRow_;
+    return DecodeRow(y, samples);
+  }
+
+  bool ReadRow16(int32_t y, uint16_t* samples) override {
+    if (!sixteen_) return PictureReader::ReadRow16(y, samples);
+    const uint8_t* decoded = pixels_.get() + size_t(y) * decodedRowBytes_;
+    if (!interlaced_) {
+      decoded_.resize(decodedRowBytes_);
+      if (!DecodeRow(y, decoded_.data())) return false;
+      decoded = decoded_.data();
     }
-    // The chunks after the pixels, up to the end marker: a file cut short there fails too.
-    if (nextRow_ == info_.height) {
-      const int code = spng_decode_chunks(ctx_.get());
-      if (code != 0) {
-        error_ = Reason(code);
-        return false;
-      }
-    }
-    if (convert) ToEightBits(scratch_.data(), samples, size_t(info_.width) * SamplesOf(info_.kind));
+    // Host-order samples; gray decoded with an alpha the file does not have loses it again.
+    const size_t count = size_t(info_.width) * SamplesOf(info_.kind);
+    const auto* wide = reinterpret_cast<const uint16_t*>(decoded);
+    const size_t step = format_ == SPNG_FMT_GA16 && info_.kind == PixelKind::kGray ? 2 : 1;
+    for (size_t i = 0; i < count; ++i) samples[i] = wide[i * step];
     return true;
   }
 
@@ -147,17 +148,31 @@ class PngReader : public WholePictureReader {
     }
     flags_ = transparency ? SPNG_DECODE_TRNS : 0;
     sixteen_ = deep && format_ != SPNG_FMT_RGB8 && format_ != SPNG_FMT_RGBA8;
+    info_.bitsPerSample = sixteen_ ? 16 : 8;
   }
 
-  // 16-bit samples (host order) to their high byte; gray with an alpha the
-  // file does not have loses it again.
-  void ToEightBits(const uint8_t* from, uint8_t* to, size_t samples) const {
-    const auto* wide = reinterpret_cast<const uint16_t*>(from);
-    if (format_ == SPNG_FMT_GA16 && info_.kind == PixelKind::kGray) {
-      for (size_t i = 0; i < samples; ++i) to[i] = uint8_t(wide[2 * i] >> 8);
-      return;
+  // Decodes up to row y into `to`, decodedRowBytes_ long.
+  bool DecodeRow(int32_t y, uint8_t* to) {
+    if (y < nextRow_ && !Restart()) return false;
+    if (y > nextRow_) scratch_.resize(decodedRowBytes_);
+    while (nextRow_ <= y) {
+      const int code = spng_decode_row(ctx_.get(), nextRow_ == y ? to : scratch_.data(), decodedRowBytes_);
+      if (code != 0 && !(code == SPNG_EOI && nextRow_ == info_.height - 1)) {
+        error_ = Reason(code);
+        nextRow_ = info_.height;  // the next read starts over
+        return false;
+      }
+      ++nextRow_;
     }
-    for (size_t i = 0; i < samples; ++i) to[i] = uint8_t(wide[i] >> 8);
+    // The chunks after the pixels, up to the end marker: a file cut short there fails too.
+    if (nextRow_ == info_.height) {
+      const int code = spng_decode_chunks(ctx_.get());
+      if (code != 0) {
+        error_ = Reason(code);
+        return false;
+      }
+    }
+    return true;
   }
 
   bool DecodeWhole(std::string* error) {
@@ -165,15 +180,7 @@ class PngReader : public WholePictureReader {
     if (!decoded) return Fail(error, SPNG_EMEM);
     const int code = spng_decode_image(ctx_.get(), decoded.get(), imageBytes_, format_, flags_);
     if (code != 0) return Fail(error, code);
-    if (!sixteen_) {
-      pixels_ = std::move(decoded);
-      return true;
-    }
-    const size_t rowSamples = size_t(info_.width) * SamplesOf(info_.kind);
-    pixels_.reset(static_cast<uint8_t*>(std::malloc(rowSamples * size_t(info_.height))));
-    if (!pixels_) return Fail(error, SPNG_EMEM);
-    for (int32_t y = 0; y < info_.height; ++y)
-      ToEightBits(decoded.get() + size_t(y) * decodedRowBytes_, pixels_.get() + size_t(y) * rowSamples, rowSamples);
+    pixels_ = std::move(decoded);  // 16-bit pictures stay as decoded; ReadRow16 serves them
     return true;
   }
 
@@ -186,13 +193,15 @@ class PngReader : public WholePictureReader {
   size_t imageBytes_ = 0;
   size_t decodedRowBytes_ = 0;
   int32_t nextRow_ = 0;
-  std::vector<uint8_t> scratch_;
+  std::vector<uint8_t> scratch_, decoded_;
+  std::vector<uint16_t> wide_;
 };
 
 class PngWriter : public PictureWriter {
  public:
   bool Create(const std::string& path, const PictureInfo& info, const WriteSettings& settings, std::string* error) {
-    rowBytes_ = size_t(info.width) * SamplesOf(info.kind);
+    sixteen_ = info.bitsPerSample == 16;
+    rowBytes_ = size_t(info.width) * SamplesOf(info.kind) * (sixteen_ ? 2 : 1);
     if (!file_.Create(path, error)) return false;
     ctx_.reset(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx_) return Fail(error, SPNG_EMEM);
@@ -200,7 +209,8 @@ class PngWriter : public PictureWriter {
                            : info.kind == PixelKind::kGrayAlpha ? SPNG_COLOR_TYPE_GRAYSCALE_ALPHA
                            : info.kind == PixelKind::kRGBA      ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA
                                                                 : SPNG_COLOR_TYPE_TRUECOLOR;
-    spng_ihdr ihdr{uint32_t(info.width), uint32_t(info.height), 8, colour, 0, 0, SPNG_INTERLACE_NONE};
+    spng_ihdr ihdr{uint32_t(info.width), uint32_t(info.height), uint8_t(sixteen_ ? 16 : 8), colour, 0, 0,
+                   SPNG_INTERLACE_NONE};
     int code = spng_set_png_file(ctx_.get(), file_.stream());
     if (code == 0) code = spng_set_ihdr(ctx_.get(), &ihdr);
     const int level = settings.compression >= 0 ? settings.compression : kDefaultLevel;
@@ -227,6 +237,18 @@ class PngWriter : public PictureWriter {
   }
 
   bool WriteRow(const uint8_t* samples) override {
+    if (!sixteen_) return EncodeRow(samples);
+    error_ = "8-bit rows for a 16-bit file";
+    return false;
+  }
+
+  // Host-order samples, which the encoder stores most significant byte first.
+  bool WriteRow16(const uint16_t* samples) override {
+    if (!sixteen_) return PictureWriter::WriteRow16(samples);
+    return EncodeRow(reinterpret_cast<const uint8_t*>(samples));
+  }
+
+  bool EncodeRow(const uint8_t* samples) {
     const int code = spng_encode_row(ctx_.get(), samples, rowBytes_);
     if (code == 0 || code == SPNG_EOI) return true;
     error_ = Reason(code);
@@ -247,7 +269,8 @@ class PngWriter : public PictureWriter {
   }
   OutputFile file_;
   Context ctx_;
-  size_t rowBytes_ = 0;
+  bool sixteen_ = false;
+  size_t rowBytes_ = 0;  // bytes
   std::vector<uint8_t> profile_;
 };
 

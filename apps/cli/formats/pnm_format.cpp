@@ -1,5 +1,6 @@
 // Binary PGM (P5), PPM (P6) and PAM (P7): a text header, then rows of
 // samples, so any row is read straight from its offset.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -98,6 +99,7 @@ class PnmReader : public PictureReader {
     info_.height = int32_t(height);
     maxval_ = int32_t(maxval);
     bytesPerSample_ = maxval > 255 ? 2 : 1;
+    info_.bitsPerSample = maxval > 255 ? 16 : 8;
     fileRowBytes_ = size_t(width) * size_t(depth) * bytesPerSample_;
     dataOffset_ = int64_t(scan.at());
     if (int64_t(fileRowBytes_) * height > file_->size() - dataOffset_)
@@ -125,6 +127,22 @@ class PnmReader : public PictureReader {
     return true;
   }
 
+  // Samples of more than 8 bits scaled to 0..65535, rounded (MAXVAL 65535: as they are).
+  bool ReadRow16(int32_t y, uint16_t* samples) override {
+    if (bytesPerSample_ == 1) return PictureReader::ReadRow16(y, samples);
+    raw_.resize(fileRowBytes_);
+    if (!file_->ReadAt(dataOffset_ + int64_t(y) * int64_t(fileRowBytes_), raw_.data(), fileRowBytes_)) {
+      error_ = file_->error();
+      return false;
+    }
+    const uint32_t maxval = uint32_t(maxval_);
+    for (size_t i = 0; i < fileRowBytes_ / 2; ++i) {
+      const uint32_t value = std::min<uint32_t>(uint32_t(raw_[2 * i]) << 8 | raw_[2 * i + 1], maxval);
+      samples[i] = uint16_t(maxval == 65535 ? value : (value * 65535u + maxval / 2) / maxval);
+    }
+    return true;
+  }
+
  private:
   static bool Refuse(std::string* error, const std::string& reason) {
     *error = reason;
@@ -143,10 +161,11 @@ class PnmWriter : public PictureWriter {
   bool Create(const std::string& path, PnmFlavour flavour, const PictureInfo& info, std::string* error) {
     if (!file_.Create(path, error)) return false;
     rowBytes_ = size_t(info.width) * SamplesOf(info.kind);
+    const std::string maxval = info.bitsPerSample == 16 ? "65535" : "255";
     std::string header;
     const std::string size = std::to_string(info.width) + " " + std::to_string(info.height);
     if (flavour != PnmFlavour::kPam) {
-      header = std::string(info.kind == PixelKind::kGray ? "P5\n" : "P6\n") + size + "\n255\n";
+      header = std::string(info.kind == PixelKind::kGray ? "P5\n" : "P6\n") + size + "\n" + maxval + "\n";
     } else {
       const char* tuple = info.kind == PixelKind::kGray        ? "GRAYSCALE"
                           : info.kind == PixelKind::kGrayAlpha ? "GRAYSCALE_ALPHA"
@@ -154,7 +173,7 @@ class PnmWriter : public PictureWriter {
                           : info.kind == PixelKind::kRGBA      ? "RGB_ALPHA"
                                                                : "CMYK";
       header = "P7\nWIDTH " + std::to_string(info.width) + "\nHEIGHT " + std::to_string(info.height) + "\nDEPTH " +
-               std::to_string(SamplesOf(info.kind)) + "\nMAXVAL 255\nTUPLTYPE " + tuple + "\nENDHDR\n";
+               std::to_string(SamplesOf(info.kind)) + "\nMAXVAL " + maxval + "\nTUPLTYPE " + tuple + "\nENDHDR\n";
     }
     if (!file_.Write(header.data(), header.size())) {
       *error = file_.error();
@@ -163,6 +182,15 @@ class PnmWriter : public PictureWriter {
     return true;
   }
   bool WriteRow(const uint8_t* samples) override { return file_.Write(samples, rowBytes_) || Fail(); }
+  // Most significant byte first, as the format has it.
+  bool WriteRow16(const uint16_t* samples) override {
+    bigEndian_.resize(rowBytes_ * 2);
+    for (size_t i = 0; i < rowBytes_; ++i) {
+      bigEndian_[2 * i] = uint8_t(samples[i] >> 8);
+      bigEndian_[2 * i + 1] = uint8_t(samples[i]);
+    }
+    return file_.Write(bigEndian_.data(), bigEndian_.size()) || Fail();
+  }
   bool Finish() override { return file_.Close() || Fail(); }
 
  private:
@@ -171,7 +199,8 @@ class PnmWriter : public PictureWriter {
     return false;
   }
   OutputFile file_;
-  size_t rowBytes_ = 0;
+  size_t rowBytes_ = 0;  // samples per row
+  std::vector<uint8_t> bigEndian_;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// TIFF through libtiff: 8-bit gray, RGB and CMYK (separated, ink set CMYK),
+// TIFF through libtiff: 8- and 16-bit gray, RGB and CMYK (separated, ink set CMYK),
 // each with an optional alpha sample, in strips (a scanline at a time) or
 // tiles (a band of tiles at a time).
 #include <tiffio.h>
@@ -63,7 +63,13 @@ class TiffReader : public PictureReader {
     TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkSet);
     if (width < 1 || height < 1 || width > 1000000 || height > 1000000)
       return Refuse(error, "impossible size " + std::to_string(width) + " x " + std::to_string(height));
-    if (bits != 8) return Refuse(error, std::to_string(bits) + "-bit TIFF files are not supported (8 bits only)");
+    if (bits != 8 && bits != 16)
+      return Refuse(error, std::to_string(bits) + "-bit TIFF files are not supported (8 and 16 bits only)");
+    uint16_t format = SAMPLEFORMAT_UINT;
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &format);
+    if (format != SAMPLEFORMAT_UINT) return Refuse(error, "TIFF files of signed or floating-point samples are not supported");
+    info_.bitsPerSample = bits;
+    sampleBytes_ = bits / 8;
     if (photometric == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG) {
       TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
       photometric = PHOTOMETRIC_RGB;
@@ -106,22 +112,41 @@ class TiffReader : public PictureReader {
   }
 
   bool ReadRow(int32_t y, uint8_t* samples) override {
+    if (sampleBytes_ == 1) return ReadNative(y, samples);
+    const size_t count = size_t(info_.width) * SamplesOf(info_.kind);
+    wide_.resize(count);
+    if (!ReadNative(y, reinterpret_cast<uint8_t*>(wide_.data()))) return false;
+    for (size_t i = 0; i < count; ++i) samples[i] = ByteOfSixteen(wide_[i]);
+    return true;
+  }
+
+  bool ReadRow16(int32_t y, uint16_t* samples) override {
+    if (sampleBytes_ == 1) return PictureReader::ReadRow16(y, samples);
+    return ReadNative(y, reinterpret_cast<uint8_t*>(samples));
+  }
+
+ private:
+  // Row y in the file's own sample size (16-bit samples in host order).
+  bool ReadNative(int32_t y, uint8_t* samples) {
     message_.clear();
-    const int32_t out = SamplesOf(info_.kind);
+    const size_t sampleBytes = sampleBytes_;
+    const size_t out = size_t(SamplesOf(info_.kind)) * sampleBytes;  // bytes of a pixel we keep
+    const size_t in = size_t(fileSamples_) * sampleBytes;            // bytes of a file pixel
     const size_t width = size_t(info_.width);
     uint8_t* row = nullptr;
     if (tiled_) {
       if (!LoadBand(y / int32_t(tileHeight_))) return false;
-      row = band_.data() + size_t(y % int32_t(tileHeight_)) * width * fileSamples_;
+      row = band_.data() + size_t(y % int32_t(tileHeight_)) * width * in;
     } else if (separate_) {
-      raw_.resize(width * fileSamples_);
+      raw_.resize(width * in);
       plane_.resize(TIFFScanlineSize64(tiff_.get()));
-      for (int32_t s = 0; s < out; ++s) {
+      for (int32_t s = 0; s < SamplesOf(info_.kind); ++s) {
         if (TIFFReadScanline(tiff_.get(), plane_.data(), uint32_t(y), uint16_t(s)) < 0) return Failed();
-        for (size_t x = 0; x < width; ++x) raw_[x * fileSamples_ + s] = plane_[x];
+        for (size_t x = 0; x < width; ++x)
+          std::memcpy(raw_.data() + x * in + size_t(s) * sampleBytes, plane_.data() + x * sampleBytes, sampleBytes);
       }
       row = raw_.data();
-    } else if (fileSamples_ == out) {
+    } else if (in == out) {
       if (TIFFReadScanline(tiff_.get(), samples, uint32_t(y), 0) < 0) return Failed();
       row = samples;
     } else {
@@ -130,14 +155,23 @@ class TiffReader : public PictureReader {
       row = raw_.data();
     }
     if (row != samples) {
-      for (size_t x = 0; x < width; ++x) std::memcpy(samples + x * out, row + x * fileSamples_, size_t(out));
+      for (size_t x = 0; x < width; ++x) std::memcpy(samples + x * out, row + x * in, out);
     }
-    if (invert_)
-      for (size_t x = 0; x < width; ++x) samples[x * out] = uint8_t(255 - samples[x * out]);
+    if (invert_) {
+      for (size_t x = 0; x < width; ++x) {
+        if (sampleBytes == 1) {
+          samples[x * out] = uint8_t(255 - samples[x * out]);
+        } else {
+          uint16_t value;
+          std::memcpy(&value, samples + x * out, 2);
+          value = uint16_t(65535 - value);
+          std::memcpy(samples + x * out, &value, 2);
+        }
+      }
+    }
     return true;
   }
 
- private:
   static bool Refuse(std::string* error, const std::string& reason) {
     *error = reason;
     return false;
@@ -164,8 +198,9 @@ class TiffReader : public PictureReader {
     if (index == bandIndex_) return true;
     bandIndex_ = -1;
     const size_t width = size_t(info_.width);
-    const size_t tileBytes = size_t(tileWidth_) * tileHeight_ * fileSamples_;
-    band_.resize(width * tileHeight_ * fileSamples_);
+    const size_t pixelBytes = size_t(fileSamples_) * sampleBytes_;
+    const size_t tileBytes = size_t(tileWidth_) * tileHeight_ * pixelBytes;
+    band_.resize(width * tileHeight_ * pixelBytes);
     tile_.resize(tileBytes);
     const uint32_t top = uint32_t(index) * tileHeight_;
     for (uint32_t left = 0; left < uint32_t(info_.width); left += tileWidth_) {
@@ -173,8 +208,8 @@ class TiffReader : public PictureReader {
       if (TIFFReadEncodedTile(tiff_.get(), number, tile_.data(), tmsize_t(tileBytes)) < 0) return Failed();
       const size_t columns = std::min<size_t>(tileWidth_, width - left);
       for (uint32_t r = 0; r < tileHeight_ && top + r < uint32_t(info_.height); ++r)
-        std::memcpy(band_.data() + (size_t(r) * width + left) * fileSamples_,
-                    tile_.data() + size_t(r) * tileWidth_ * fileSamples_, columns * fileSamples_);
+        std::memcpy(band_.data() + (size_t(r) * width + left) * pixelBytes,
+                    tile_.data() + size_t(r) * tileWidth_ * pixelBytes, columns * pixelBytes);
     }
     bandIndex_ = index;
     return true;
@@ -183,18 +218,22 @@ class TiffReader : public PictureReader {
   TiffFile tiff_;
   std::string message_;
   int32_t fileSamples_ = 1;
+  int32_t sampleBytes_ = 1;
   bool invert_ = false;
   bool separate_ = false;
   bool tiled_ = false;
   uint32_t tileWidth_ = 0, tileHeight_ = 0;
   int32_t bandIndex_ = -1;
   std::vector<uint8_t> band_, tile_, raw_, plane_;
+  std::vector<uint16_t> wide_;
 };
 
 class TiffWriter : public PictureWriter {
  public:
   bool Create(const std::string& path, const PictureInfo& info, const WriteSettings& settings, std::string* error) {
-    const uint64_t bytes = uint64_t(info.width) * uint64_t(info.height) * uint64_t(SamplesOf(info.kind));
+    sixteen_ = info.bitsPerSample == 16;
+    const uint64_t bytes =
+        uint64_t(info.width) * uint64_t(info.height) * uint64_t(SamplesOf(info.kind)) * (sixteen_ ? 2u : 1u);
     tiff_.reset(OpenTiff(path, bytes > 0xF0000000ull ? "w8" : "w", &message_));
     if (!tiff_) {
       *error = message_.empty() ? SystemReason() : message_;
@@ -205,7 +244,7 @@ class TiffWriter : public PictureWriter {
     const bool gray = info.kind == PixelKind::kGray || info.kind == PixelKind::kGrayAlpha;
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(info.width));
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(info.height));
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, sixteen_ ? 16 : 8);
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
@@ -228,7 +267,7 @@ class TiffWriter : public PictureWriter {
       TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
     }
     // Strips of about 256 KiB: few enough to index, small enough to stream.
-    const uint32_t rowBytes = uint32_t(info.width) * samples;
+    const uint32_t rowBytes = uint32_t(info.width) * samples * (sixteen_ ? 2u : 1u);
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, std::max<uint32_t>(1, (256u << 10) / std::max<uint32_t>(rowBytes, 1)));
     if (info.dpiX > 0 && info.dpiY > 0) {
       TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
@@ -241,6 +280,20 @@ class TiffWriter : public PictureWriter {
   }
 
   bool WriteRow(const uint8_t* samples) override {
+    if (sixteen_) {
+      error_ = "8-bit rows for a 16-bit file";
+      return false;
+    }
+    return Scanline(samples);
+  }
+
+  // Host-order samples; libtiff records the byte order.
+  bool WriteRow16(const uint16_t* samples) override {
+    if (!sixteen_) return PictureWriter::WriteRow16(samples);
+    return Scanline(reinterpret_cast<const uint8_t*>(samples));
+  }
+
+  bool Scanline(const uint8_t* samples) {
     if (TIFFWriteScanline(tiff_.get(), const_cast<uint8_t*>(samples), uint32_t(y_++), 0) >= 0) return true;
     return Failed();
   }
@@ -258,6 +311,7 @@ class TiffWriter : public PictureWriter {
   }
   TiffFile tiff_;
   std::string message_;
+  bool sixteen_ = false;
   int32_t y_ = 0;
 };
 

@@ -250,7 +250,21 @@ LRESULT CALLBACK AreaPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lPa
       }
       return 0;
     }
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_KEYDOWN: {
+      IntRect area{};
+      const IntPoint step = ArrowStep(wParam);
+      if (step.x == 0 && step.y == 0) break;
+      if (gArea->pane.Nudge(step, &area)) {
+        RedrawAreaPane(pane);
+        SendMessageA(GetParent(pane), UM_AREA_CHANGED, 0, reinterpret_cast<LPARAM>(&area));
+      }
+      return 0;
+    }
+    case WM_LBUTTONDBLCLK:
     case WM_LBUTTONDOWN:
+      // The pane takes the focus, so that the arrow keys move the area.
+      SetFocus(pane);
       if (gArea->pane.Press(IntPoint{point.x, point.y})) {
         SetCapture(pane);
         gArea->savedCursor =

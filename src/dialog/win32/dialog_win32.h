@@ -88,6 +88,19 @@ struct DialogWindows {
 };
 extern DialogWindows gDialog;
 
+// The arrow keys' movement in the panes' source pixels: one, or ten with
+// Shift; none for other keys.
+inline IntPoint ArrowStep(WPARAM key) {
+  const int32_t step = GetKeyState(VK_SHIFT) < 0 ? 10 : 1;
+  switch (key) {
+    case VK_LEFT: return IntPoint{-step, 0};
+    case VK_RIGHT: return IntPoint{step, 0};
+    case VK_UP: return IntPoint{0, -step};
+    case VK_DOWN: return IntPoint{0, step};
+    default: return IntPoint{0, 0};
+  }
+}
+
 LRESULT CALLBACK SourcePaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ResultPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK TilePreviewProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);

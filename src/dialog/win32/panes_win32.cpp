@@ -224,7 +224,20 @@ LRESULT CALLBACK SourcePaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM l
       case UM_TOGGLE_OUTLINE:
         if (const ParameterBlock* block = Block()) XorSelectionOutline(pane, nullptr, *block, model->featherOutline());
         break;
+      case WM_GETDLGCODE: return DLGC_WANTARROWS;
+      case WM_KEYDOWN: {
+        const IntPoint step = ArrowStep(wParam);
+        if (step.x != 0 || step.y != 0) {
+          model->NudgeSelection(step);
+          return 0;
+        }
+        break;
+      }
+      // A quick second press is a double click to the static class: it still starts a drag.
+      case WM_LBUTTONDBLCLK:
       case WM_LBUTTONDOWN: {
+        // The pane takes the focus, so that the arrow keys move the selection.
+        SetFocus(pane);
         HCURSOR cursor = nullptr;
         switch (model->SourcePress(PointOf(lParam))) {
           case PaneCursor::kMove: cursor = gDialog.hoverCursor; break;
@@ -287,6 +300,7 @@ LRESULT CALLBACK ResultPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM l
         }
       }
       break;
+    case WM_LBUTTONDBLCLK:
     case WM_LBUTTONDOWN:
       if (model->PatternPress(PointOf(lParam))) {
         SetCursor(gDialog.dragCursor);
