@@ -230,4 +230,49 @@ bool ParseDialog(const std::vector<uint8_t>& data, DialogTemplate* dialog) {
   return r.ok;
 }
 
+namespace {
+
+// One node of a version resource at *at: length, value length, type (1 for
+// text), a UTF-16 key, then its value and its children, each 4-byte aligned.
+void VersionNode(Reader& r, size_t at, VersionInfo* info, bool* fixedSeen) {
+  const size_t end = at + r.U16(at);
+  const uint32_t valueLength = r.U16(at + 2);
+  const bool text = r.U16(at + 4) == 1;
+  size_t cursor = at + 6;
+  std::string key;
+  for (; r.ok && r.U16(cursor) != 0; cursor += 2) key += char(r.U16(cursor));
+  cursor = (cursor + 2 + 3) & ~size_t(3);
+  if (key == "VS_VERSION_INFO" && valueLength >= 52 && r.U32(cursor) == 0xFEEF04BDu) {
+    for (int i = 0; i < 2; ++i) {
+      const uint32_t file = r.U32(cursor + 8 + 4 * size_t(i)), product = r.U32(cursor + 16 + 4 * size_t(i));
+      info->fileVersion[2 * i] = uint16_t(file >> 16);
+      info->fileVersion[2 * i + 1] = uint16_t(file);
+      info->productVersion[2 * i] = uint16_t(product >> 16);
+      info->productVersion[2 * i + 1] = uint16_t(product);
+    }
+    *fixedSeen = true;
+  }
+  if (text && valueLength > 0) {
+    std::string value;
+    for (size_t c = cursor; r.ok && r.U16(c) != 0 && c < end; c += 2) value += char(r.U16(c));
+    info->strings[key] = value;
+  }
+  cursor = (cursor + (text ? 2 * valueLength : valueLength) + 3) & ~size_t(3);
+  while (r.ok && cursor + 6 <= end && r.U16(cursor) != 0) {
+    const size_t next = (cursor + r.U16(cursor) + 3) & ~size_t(3);
+    VersionNode(r, cursor, info, fixedSeen);
+    cursor = next;
+  }
+}
+
+}  // namespace
+
+bool ParseVersionInfo(const std::vector<uint8_t>& data, VersionInfo* info) {
+  Reader r{data};
+  bool fixedSeen = false;
+  *info = VersionInfo();
+  VersionNode(r, 0, info, &fixedSeen);
+  return r.ok && fixedSeen;
+}
+
 }  // namespace petest

@@ -58,4 +58,13 @@ struct DialogTemplate {
 };
 bool ParseDialog(const std::vector<uint8_t>& data, DialogTemplate* dialog);
 
+// A version information resource: the four numbers of the file and product
+// versions, and the text values of its string tables by key ("FileVersion").
+struct VersionInfo {
+  uint16_t fileVersion[4] = {}, productVersion[4] = {};
+  std::map<std::string, std::string> strings;
+};
+// False when the resource is damaged or lacks the fixed part.
+bool ParseVersionInfo(const std::vector<uint8_t>& data, VersionInfo* info);
+
 }  // namespace petest

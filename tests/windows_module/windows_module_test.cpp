@@ -24,6 +24,31 @@ std::vector<std::string> ModulePaths() {
   return paths;
 }
 
+// The version the modules must carry: QUILTORA_EXPECTED_VERSION when set (the
+// release check passes what the packaged program prints), else this build's.
+std::string ExpectedVersion() {
+  const char* given = std::getenv("QUILTORA_EXPECTED_VERSION");
+  return given != nullptr ? given : QUILTORA_PROJECT_VERSION;
+}
+
+// "2.7.0" as its numbers; fewer than three when it is not such a version.
+std::vector<uint16_t> VersionNumbers(const std::string& version) {
+  std::vector<uint16_t> numbers;
+  std::stringstream stream(version);
+  for (std::string part; std::getline(stream, part, '.');) {
+    if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos || part.size() > 5) return {};
+    numbers.push_back(uint16_t(std::stoi(part)));
+  }
+  return numbers.size() == 3 ? numbers : std::vector<uint16_t>{};
+}
+
+// The name hosts list, made from the major and minor version ("Quiltora 2d7...").
+std::string ListedName(const std::string& version) {
+  const std::vector<uint16_t> numbers = VersionNumbers(version);
+  if (numbers.empty()) return {};
+  return "Quiltora " + std::to_string(numbers[0]) + "d" + std::to_string(numbers[1]) + "...";
+}
+
 std::vector<uint8_t> Bytes(const char* text, size_t length) { return std::vector<uint8_t>(text, text + length); }
 
 std::vector<uint8_t> U32(uint32_t value) {
@@ -80,24 +105,58 @@ TEST(WindowsModule, CarriesTheListingResourcesByteForByte) {
   const auto paths = ModulePaths();
   if (paths.empty()) GTEST_SKIP() << "QUILTORA_WINDOWS_MODULES not set";
   const char pimi[] = "\x03\x00Qelvin Lab\x00\x04\x00\x00\x00\x00\x00\x10\x00\x00\x00\x08\x00    ";
-  const char menu[] = "\x03\x00Quiltora 2d7...";
+  const std::string name = ListedName(ExpectedVersion());
+  ASSERT_FALSE(name.empty()) << "not a version: '" << ExpectedVersion() << "'";
+  const std::string menu = std::string("\x03\x00", 2) + name + '\0';
+  std::string pascalName = char(name.size()) + name;
+  pascalName.resize((pascalName.size() + 3) / 4 * 4, '\0');
   for (const std::string& path : paths) {
     petest::PeFile pe;
     std::string error;
     ASSERT_TRUE(petest::ReadPeFile(path, &pe, &error)) << error;
     EXPECT_EQ(pe.resources["PIMI"]["1"], Bytes(pimi, 29)) << path;
-    EXPECT_EQ(pe.resources["_8BFM"]["1"], Bytes(menu, 18)) << path;
+    EXPECT_EQ(pe.resources["_8BFM"]["1"], Bytes(menu.data(), menu.size())) << path;
 
     const auto properties = PiplProperties(pe.resources["PIPL"]["16000"]);
     std::map<std::string, std::vector<uint8_t>> byKey(properties.begin(), properties.end());
     EXPECT_EQ(byKey["kind"], U32(0x3842464D));
     EXPECT_EQ(byKey["vers"], U32(0x00040000));
-    EXPECT_EQ(byKey["name"], Bytes("\x0FQuiltora 2d7...", 16));
+    EXPECT_EQ(byKey["name"], Bytes(pascalName.data(), pascalName.size()));
     EXPECT_EQ(byKey["catg"], Bytes("\x0AQelvin Lab\0", 12));
     EXPECT_EQ(byKey["8664"], Bytes("ENTRYPOINT1\0", 12));
     EXPECT_EQ(byKey["wx86"], Bytes("ENTRYPOINT1\0", 12));
     EXPECT_EQ(byKey["mode"], (std::vector<uint8_t>{0x58, 0, 0, 0}));  // gray, RGB, CMYK
-    EXPECT_EQ(pe.resources["#16"].size(), 1u) << "version information";
+  }
+}
+
+// The version a user sees in the file's properties is the program's, and the
+// interface version hosts check stays 4.0 whatever the release.
+TEST(WindowsModule, VersionInformationFollowsTheProjectVersion) {
+  const auto paths = ModulePaths();
+  if (paths.empty()) GTEST_SKIP() << "QUILTORA_WINDOWS_MODULES not set";
+  const std::string version = ExpectedVersion();
+  const std::vector<uint16_t> numbers = VersionNumbers(version);
+  ASSERT_FALSE(numbers.empty()) << "not a version: '" << version << "'";
+  const std::vector<uint16_t> four = {numbers[0], numbers[1], numbers[2], 0};
+  for (const std::string& path : paths) {
+    petest::PeFile pe;
+    std::string error;
+    ASSERT_TRUE(petest::ReadPeFile(path, &pe, &error)) << error;
+    ASSERT_EQ(pe.resources["#16"].size(), 1u) << path;
+    petest::VersionInfo info;
+    ASSERT_TRUE(petest::ParseVersionInfo(pe.resources["#16"].begin()->second, &info)) << path;
+    EXPECT_EQ(std::vector<uint16_t>(info.fileVersion, info.fileVersion + 4), four) << path;
+    EXPECT_EQ(std::vector<uint16_t>(info.productVersion, info.productVersion + 4), four) << path;
+    EXPECT_EQ(info.strings["FileVersion"], version) << path;
+    EXPECT_EQ(info.strings["ProductVersion"], version) << path;
+    EXPECT_EQ(info.strings["ProductName"], "Quiltora") << path;
+
+    const auto properties = PiplProperties(pe.resources["PIPL"]["16000"]);
+    std::map<std::string, std::vector<uint8_t>> byKey(properties.begin(), properties.end());
+    EXPECT_EQ(byKey["vers"], U32(0x00040000)) << path;
+    const std::string name = ListedName(version);
+    ASSERT_GE(byKey["name"].size(), name.size() + 1) << path;
+    EXPECT_EQ(std::string(byKey["name"].begin() + 1, byKey["name"].begin() + 1 + long(name.size())), name) << path;
   }
 }
 
