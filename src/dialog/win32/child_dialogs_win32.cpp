@@ -13,6 +13,7 @@
 #include "dialog/win32/dialog_win32.h"
 #include "host/parameters.h"
 #include "image/image_buffer.h"
+#include "image/win32/gdi_owners.h"
 #include "resources/resource_ids.h"
 
 namespace quiltora {
@@ -43,35 +44,30 @@ void PaintPicture(HWND picture) {
   HDC dc = BeginPaint(picture, &paint);
   RECT client{};
   GetClientRect(picture, &client);
-  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
-  // The null pen leaves the right and bottom edge out: one more each way fills it all.
-  Rectangle(dc, client.left, client.top, client.right + 1, client.bottom + 1);
-  SelectObject(dc, oldPen);
-  SelectObject(dc, oldBrush);
+  {
+    const Selected pen(dc, GetStockObject(NULL_PEN));
+    const Selected brush(dc, GetStockObject(LTGRAY_BRUSH));
+    // The null pen leaves the right and bottom edge out: one more each way fills it all.
+    Rectangle(dc, client.left, client.top, client.right + 1, client.bottom + 1);
+  }
 
   const int id = GetDlgCtrlID(picture);
   HBITMAP icon = SymmetryIcon(SymmetryOfPicture(id));
   BITMAP size{};
   if (icon != nullptr && GetObjectA(icon, sizeof size, &size) != 0) {
     const PictureDrawing drawing = LayOutPicture(client.right, client.bottom, size.bmWidth, size.bmHeight);
-    HDC memory = CreateCompatibleDC(dc);
-    if (memory != nullptr) {
-      HGDIOBJ previous = SelectObject(memory, icon);
+    const MemoryDc memory(dc);
+    if (memory.get() != nullptr) {
+      const Selected selected(memory.get(), icon);
       BitBlt(dc, drawing.iconAt.x, drawing.iconAt.y, std::min<int>(client.right, size.bmWidth),
-             std::min<int>(client.bottom, size.bmHeight), memory, 0, 0, SRCCOPY);
-      SelectObject(memory, previous);
-      DeleteDC(memory);
+             std::min<int>(client.bottom, size.bmHeight), memory.get(), 0, 0, SRCCOPY);
     }
     if (gPicker.model != nullptr && gPicker.model->chosen() == id) {
-      HPEN blue = CreatePen(PS_SOLID, 2, RGB(0, 0, 255));
-      if (blue != nullptr) {
-        HGDIOBJ pen = SelectObject(dc, blue);
-        HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+      const GdiObject<HPEN> blue(CreatePen(PS_SOLID, 2, RGB(0, 0, 255)));
+      if (blue.get() != nullptr) {
+        const Selected pen(dc, blue.get());
+        const Selected brush(dc, GetStockObject(NULL_BRUSH));
         Rectangle(dc, drawing.frame.left, drawing.frame.top, drawing.frame.right, drawing.frame.bottom);
-        SelectObject(dc, pen);
-        SelectObject(dc, brush);
-        DeleteObject(blue);
       }
     }
   }
@@ -171,11 +167,12 @@ AreaWindows* gArea = nullptr;
 // The loaded picture scaled once into a bitmap of the size it is shown at.
 HBITMAP ScaledPicture(HWND pane, const ImageBuffer& picture, int width, int height) {
   if (picture.format != kFormatBGR24 || width <= 0 || height <= 0) return nullptr;
-  HDC screen = GetDC(pane);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HDC memory = bitmap != nullptr ? CreateCompatibleDC(screen) : nullptr;
-  if (memory != nullptr) {
-    HGDIOBJ previous = SelectObject(memory, bitmap);
+  const WindowDc screen(pane);
+  GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen.get(), width, height));
+  if (bitmap.get() == nullptr) return nullptr;
+  const MemoryDc memory(screen.get());
+  if (memory.get() != nullptr) {
+    const Selected selected(memory.get(), bitmap.get());
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = picture.width;
@@ -183,15 +180,12 @@ HBITMAP ScaledPicture(HWND pane, const ImageBuffer& picture, int width, int heig
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
-    SetStretchBltMode(memory, HALFTONE);
-    SetBrushOrgEx(memory, 0, 0, nullptr);
-    StretchDIBits(memory, 0, 0, width, height, 0, 0, picture.width, picture.height, picture.pixels, &info,
+    SetStretchBltMode(memory.get(), HALFTONE);
+    SetBrushOrgEx(memory.get(), 0, 0, nullptr);
+    StretchDIBits(memory.get(), 0, 0, width, height, 0, 0, picture.width, picture.height, picture.pixels, &info,
                   DIB_RGB_COLORS, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
   }
-  ReleaseDC(pane, screen);
-  return bitmap;
+  return bitmap.release();
 }
 
 // The whole pane, drawn off screen and copied at once, so the moving frame
@@ -200,44 +194,34 @@ HBITMAP ScaledPicture(HWND pane, const ImageBuffer& picture, int width, int heig
 void DrawAreaPane(HWND pane, HDC dc) {
   RECT client{};
   GetClientRect(pane, &client);
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP canvas = memory != nullptr ? CreateCompatibleBitmap(dc, client.right, client.bottom) : nullptr;
-  if (canvas == nullptr) {
-    if (memory != nullptr) DeleteDC(memory);
-    return;
-  }
-  HGDIOBJ previousCanvas = SelectObject(memory, canvas);
-  FillRect(memory, &client, GetSysColorBrush(COLOR_BTNFACE));
+  const MemoryDc memory(dc);
+  if (memory.get() == nullptr) return;
+  const GdiObject<HBITMAP> canvas(CreateCompatibleBitmap(dc, client.right, client.bottom));
+  if (canvas.get() == nullptr) return;
+  const Selected onCanvas(memory.get(), canvas.get());
+  FillRect(memory.get(), &client, GetSysColorBrush(COLOR_BTNFACE));
   if (gArea != nullptr && gArea->pane.open()) {
     const IntRect& place = gArea->pane.place();
     if (gArea->picture != nullptr) {
-      HDC source = CreateCompatibleDC(dc);
-      HGDIOBJ previous = SelectObject(source, gArea->picture);
-      BitBlt(memory, place.left, place.top, place.right - place.left, place.bottom - place.top, source, 0, 0, SRCCOPY);
-      SelectObject(source, previous);
-      DeleteDC(source);
+      const MemoryDc source(dc);
+      const Selected picture(source.get(), gArea->picture);
+      BitBlt(memory.get(), place.left, place.top, place.right - place.left, place.bottom - place.top, source.get(), 0,
+             0, SRCCOPY);
     }
-    HGDIOBJ pen = SelectObject(memory, GetStockObject(BLACK_PEN));
-    HGDIOBJ brush = SelectObject(memory, GetStockObject(NULL_BRUSH));
-    Rectangle(memory, place.left - 1, place.top - 1, place.right + 1, place.bottom + 1);
+    const Selected pen(memory.get(), GetStockObject(BLACK_PEN));
+    const Selected brush(memory.get(), GetStockObject(NULL_BRUSH));
+    Rectangle(memory.get(), place.left - 1, place.top - 1, place.right + 1, place.bottom + 1);
     const IntRect& frame = gArea->pane.frame();
-    const int oldMode = SetROP2(memory, R2_NOT);
-    Rectangle(memory, frame.left, frame.top, frame.right, frame.bottom);
-    SetROP2(memory, oldMode);
-    SelectObject(memory, pen);
-    SelectObject(memory, brush);
+    const int oldMode = SetROP2(memory.get(), R2_NOT);
+    Rectangle(memory.get(), frame.left, frame.top, frame.right, frame.bottom);
+    SetROP2(memory.get(), oldMode);
   }
-  BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, previousCanvas);
-  DeleteObject(canvas);
-  DeleteDC(memory);
+  BitBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
 }
 
 void RedrawAreaPane(HWND pane) {
-  HDC dc = GetDC(pane);
-  if (dc == nullptr) return;
-  DrawAreaPane(pane, dc);
-  ReleaseDC(pane, dc);
+  const WindowDc dc(pane);
+  if (dc.get() != nullptr) DrawAreaPane(pane, dc.get());
 }
 
 LRESULT CALLBACK AreaPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -14,6 +14,7 @@
 #include "dialog/win32/dialog_win32.h"
 #include "image/image_buffer.h"
 #include "image/win32/draw_image_buffer.h"
+#include "image/win32/gdi_owners.h"
 #include "symmetry/outline.h"
 
 namespace quiltora {
@@ -24,34 +25,29 @@ IntPoint PointOf(LPARAM lParam) { return IntPoint{GET_X_LPARAM(lParam), GET_Y_LP
 ParameterBlock* Block() { return gDialog.model != nullptr ? gDialog.model->block() : nullptr; }
 
 void Line(HDC dc, HPEN pen, std::initializer_list<POINT> points) {
-  HGDIOBJ previous = SelectObject(dc, pen);
+  const Selected selected(dc, pen);
   const POINT* p = points.begin();
   MoveToEx(dc, p->x, p->y, nullptr);
   for (++p; p != points.end(); ++p) LineTo(dc, p->x, p->y);
-  SelectObject(dc, previous);
 }
 
 // The face-coloured bands between the frame's inside and the picture. A
 // rectangle without a pen stops a pixel short of its right and bottom: the
 // +1 makes the bands meet the picture.
 void FillBands(HDC dc, const RECT& inner, const IntRect& picture) {
-  HGDIOBJ brush = SelectObject(dc, GetFaceBrush());
-  HGDIOBJ pen = SelectObject(dc, GetStockObject(NULL_PEN));
+  const Selected brush(dc, GetFaceBrush());
+  const Selected pen(dc, GetStockObject(NULL_PEN));
   Rectangle(dc, inner.left, inner.top, inner.right + 1, picture.top + 1);
   Rectangle(dc, inner.left, picture.bottom, inner.right + 1, inner.bottom + 1);
   Rectangle(dc, inner.left, inner.top, picture.left + 1, inner.bottom + 1);
   Rectangle(dc, picture.right, inner.top, inner.right + 1, inner.bottom + 1);
-  SelectObject(dc, pen);
-  SelectObject(dc, brush);
 }
 
 // A one-pixel black line over (left, top) .. (right - 1, bottom - 1).
 void BlackFrame(HDC dc, int left, int top, int right, int bottom) {
-  HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-  HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  const Selected brush(dc, GetStockObject(NULL_BRUSH));
+  const Selected pen(dc, GetStockObject(BLACK_PEN));
   Rectangle(dc, left, top, right, bottom);
-  SelectObject(dc, pen);
-  SelectObject(dc, brush);
 }
 
 // Draws a whole buffer into (left, top) .. (left + width - 1, top + height - 1);
@@ -118,11 +114,11 @@ void PaintTilePreview(HWND pane) {
   HDC dc = BeginPaint(pane, &paint);
   RECT inner{};
   DrawSunkenFrame(dc, pane, &inner);
-  HGDIOBJ brush = SelectObject(dc, GetFaceBrush());
-  HGDIOBJ pen = SelectObject(dc, GetStockObject(NULL_PEN));
-  Rectangle(dc, inner.left, inner.top, inner.right + 1, inner.bottom + 1);
-  SelectObject(dc, pen);
-  SelectObject(dc, brush);
+  {
+    const Selected brush(dc, GetFaceBrush());
+    const Selected pen(dc, GetStockObject(NULL_PEN));
+    Rectangle(dc, inner.left, inner.top, inner.right + 1, inner.bottom + 1);
+  }
   const ParameterBlock* block = Block();
   const int32_t format = gTile != nullptr ? FormatOfPixelMode(gTile->pixelMode) : 0;
   if (block != nullptr && block->showTilePreview && format != 0 && gTile->memory.kind != kMemoryNone) {
@@ -149,57 +145,58 @@ HCURSOR gSourceSavedCursor = nullptr;
 void DrawSunkenFrame(HDC dc, HWND window, RECT* inner) {
   RECT r{};
   GetClientRect(window, &r);
-  HPEN face = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
-  HPEN highlight = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-  HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-  HPEN text = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
-  HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-  HGDIOBJ pen = SelectObject(dc, face);
-  Rectangle(dc, r.left, r.top, r.right, r.bottom);
-  SelectObject(dc, pen);
-  SelectObject(dc, brush);
+  const GdiObject<HPEN> face(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE)));
+  const GdiObject<HPEN> highlight(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT)));
+  const GdiObject<HPEN> shadow(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+  const GdiObject<HPEN> text(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT)));
+  {
+    const Selected brush(dc, GetStockObject(NULL_BRUSH));
+    const Selected pen(dc, face.get());
+    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+  }
   InflateRect(&r, -1, -1);
-  Line(dc, highlight, {{r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left - 1, r.bottom - 1}});
-  Line(dc, shadow, {{r.right - 1, r.top}, {r.left, r.top}, {r.left, r.bottom}});
+  Line(dc, highlight.get(), {{r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left - 1, r.bottom - 1}});
+  Line(dc, shadow.get(), {{r.right - 1, r.top}, {r.left, r.top}, {r.left, r.bottom}});
   InflateRect(&r, -1, -1);
-  Line(dc, face, {{r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left - 1, r.bottom - 1}});
-  Line(dc, text, {{r.right - 1, r.top}, {r.left, r.top}, {r.left, r.bottom}});
+  Line(dc, face.get(), {{r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left - 1, r.bottom - 1}});
+  Line(dc, text.get(), {{r.right - 1, r.top}, {r.left, r.top}, {r.left, r.bottom}});
   InflateRect(&r, -1, -1);
-  for (HPEN made : {face, highlight, shadow, text}) DeleteObject(made);
   *inner = r;
 }
 
 bool XorSelectionOutline(HWND pane, HDC dc, const ParameterBlock& block, const FeatherOutline& feather) {
-  HDC own = dc != nullptr ? dc : GetDC(pane);
-  if (own == nullptr) return false;
-  const int previousMode = SetROP2(own, R2_XORPEN);
-  HGDIOBJ previousPen = SelectObject(own, GetStockObject(WHITE_PEN));
-  HGDIOBJ previousBrush = SelectObject(own, GetStockObject(NULL_BRUSH));
+  if (dc == nullptr) {
+    const WindowDc own(pane);
+    return own.get() != nullptr && XorSelectionOutline(pane, own.get(), block, feather);
+  }
+  const int previousMode = SetROP2(dc, R2_XORPEN);
+  const Selected pen(dc, GetStockObject(WHITE_PEN));
   const int32_t count = std::clamp(block.selectionVertexCount, 0, kOutlineMaxVertices);
   POINT points[kOutlineMaxVertices];
   for (int32_t i = 0; i < count; ++i) points[i] = POINT{block.selectionVertices[i].x, block.selectionVertices[i].y};
-  if (count > 0) Polygon(own, points, count);
-  SelectObject(own, GetStockObject(WHITE_BRUSH));
-  for (int32_t i = 0; i < kOutlineMaxVertices && block.selectionHandles[i] != -1; ++i) {
-    const int32_t index = block.selectionHandles[i];
-    if (index < 0 || index >= count) continue;
-    const IntPoint v = block.selectionVertices[index];
-    Rectangle(own, v.x - 4, v.y - 4, v.x + 4, v.y + 4);
+  if (count > 0) {
+    const Selected hollow(dc, GetStockObject(NULL_BRUSH));
+    Polygon(dc, points, count);
+  }
+  {
+    const Selected white(dc, GetStockObject(WHITE_BRUSH));
+    for (int32_t i = 0; i < kOutlineMaxVertices && block.selectionHandles[i] != -1; ++i) {
+      const int32_t index = block.selectionHandles[i];
+      if (index < 0 || index >= count) continue;
+      const IntPoint v = block.selectionVertices[index];
+      Rectangle(dc, v.x - 4, v.y - 4, v.x + 4, v.y + 4);
+    }
   }
   if (block.showFeatherOutline && block.featherPixels != 0 && feather.count > 0) {
     POINT grown[kOutlineMaxVertices];
     for (int32_t i = 0; i < feather.count; ++i) grown[i] = POINT{feather.points[i].x, feather.points[i].y};
-    HRGN region = CreatePolygonRgn(grown, feather.count, ALTERNATE);
-    HRGN clip = CreateRectRgn(feather.clip.left, feather.clip.top, feather.clip.right, feather.clip.bottom);
-    if (region != nullptr && clip != nullptr && CombineRgn(region, region, clip, RGN_AND) != ERROR)
-      FrameRgn(own, region, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), 1, 1);
-    if (region != nullptr) DeleteObject(region);
-    if (clip != nullptr) DeleteObject(clip);
+    const GdiObject<HRGN> region(CreatePolygonRgn(grown, feather.count, ALTERNATE));
+    const GdiObject<HRGN> clip(CreateRectRgn(feather.clip.left, feather.clip.top, feather.clip.right, feather.clip.bottom));
+    if (region.get() != nullptr && clip.get() != nullptr &&
+        CombineRgn(region.get(), region.get(), clip.get(), RGN_AND) != ERROR)
+      FrameRgn(dc, region.get(), static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), 1, 1);
   }
-  SelectObject(own, previousBrush);
-  SelectObject(own, previousPen);
-  SetROP2(own, previousMode);
-  if (dc == nullptr) ReleaseDC(pane, own);
+  SetROP2(dc, previousMode);
   return true;
 }
 
