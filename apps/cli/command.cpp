@@ -217,6 +217,7 @@ bool OpenOutput(const Options& o, const Inputs& in, std::optional<double> dpi, O
     wanted = wanted == PixelKind::kGray ? PixelKind::kGrayAlpha : PixelKind::kRGBA;
   PictureInfo info = input;
   info.kind = out->kind = WritableKind(o.output, wanted);
+  info.bitsPerSample = o.depth ? *o.depth : input.bitsPerSample == 16 && WritesSixteenBits(o.output) ? 16 : 8;
   if (dpi) info.dpiX = info.dpiY = *dpi;
   out->info = info;
   WriteSettings settings;
@@ -343,6 +344,7 @@ bool RunModule(const Options& o, const Inputs& in, Output* out, filterhost::Tile
   filterhost::ImageSink* sink = &discarded;
   if (out) {
     fileSink = std::make_unique<FileSink>(*out->writer, o.output, hostKind, out->kind, info.width, &source);
+    if (out->info.bitsPerSample == 16) fileSink->WriteSixteenBits(&source);
     fileSink->SetStopCheck([] { return gInterrupted != 0; }, kInterrupted.reason);
     sink = fileSink.get();
   }
@@ -380,6 +382,9 @@ bool RunModule(const Options& o, const Inputs& in, Output* out, filterhost::Tile
   else if (failure->reason.empty() && tile && !*haveTile)
     failure->reason = "the module did not hand out its tile (no QuiltoraCopyTile export); nothing written";
   if (!failure->reason.empty()) return false;
+  if (!o.quiet && out && info.bitsPerSample == 16 && out->info.bitsPerSample == 8 && !o.depth)
+    std::fprintf(stderr, "quiltora: note: '%s' holds 8 bits per sample: the 16-bit picture was reduced, rounded\n",
+                 o.output.c_str());
   if (savedSettings) *savedSettings = host.ParameterBytes();
   if (!o.quiet && !in.storedSettings.empty()) NoteLostSource(in.storedSettings, host.ParameterBytes());
   if (!o.quiet)

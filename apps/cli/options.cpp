@@ -148,6 +148,11 @@ std::string SetQuality(const std::string& value, Options* o) {
   o->quality = quality;
   return {};
 }
+std::string SetDepth(const std::string& value, Options* o) {
+  if (value != "8" && value != "16") return "--depth takes 8 or 16, not '" + value + "'";
+  o->depth = value == "8" ? 8 : 16;
+  return {};
+}
 std::string SetSettings(const std::string& value, Options* o) {
   if (value.empty()) return "--settings needs a file";
   o->settingsFile = value;
@@ -170,6 +175,7 @@ constexpr ValueOption kValueOptions[] = {
     {"tile", SetTile},         {"plugin", SetPlugin}, {"compression", SetCompression},
     {"quality", SetQuality},   {"drop", SetDrop},     {"brick", SetBrick},   {"repeat", SetRepeat},
     {"dpi", SetDpi},           {"settings", SetSettings}, {"save-settings", SetSaveSettings},
+    {"depth", SetDepth},
 };
 
 bool SetFlag(const std::string& name, Options* o) {
@@ -325,8 +331,8 @@ std::string UsageText() {
 Turns part of a picture into a seamless repeating pattern with the Quiltora
 filter module, run the way an image editor runs it.
 
-INPUT: PNG, JPEG, TIFF, BMP, PPM/PGM/PAM, TGA or PSD (composite); 8 bits
-per channel (16-bit PNG and PNM are cut to 8).
+INPUT: PNG, JPEG, TIFF, BMP, PPM/PGM/PAM, TGA or PSD (composite); 8 or 16
+bits per channel.
 OUTPUT: .png, .jpg, .jpeg, .tif, .tiff, .bmp, .ppm, .pgm, .pnm, .pam or .tga.
 An alpha channel passes through where the output has room for it; the
 resolution (dpi) and the ICC profile pass through to PNG, JPEG, TIFF and BMP.
@@ -398,6 +404,13 @@ Output:
                         with --drop or --brick, the repeating block of tiles
       --in-memory       read the whole picture before the run and write it
                         after, instead of a few rows at a time
+      --depth=8|16      bits per sample of the output (default: the input's
+                        where the output format has 16 bits, else 8). 16-bit
+                        PNG, TIFF and PPM/PGM/PAM are read and written at 16
+                        bits (the Windows program: PPM/PGM/PAM only; it reads
+                        PNG at 8); JPEG, BMP and TGA hold 8. Reducing to 8
+                        rounds. The filter works at 8 bits: samples it leaves
+                        as they were keep the file's 16-bit values
   -q, --quiet           no progress bar, no notes
       --plugin=PATH     the filter module to load (default: the one beside
                         this program, else the one installed with it)

@@ -16,10 +16,32 @@ FileSource::FileSource(PictureReader& reader, const std::string& path, PixelKind
     : reader_(reader), path_(path), fileKind_(reader.info().kind), hostKind_(hostKind), keepAll_(keepAllAlpha) {}
 
 bool FileSource::ReadFileRow(int32_t y) {
-  fileRow_.resize(size_t(reader_.info().width) * SamplesOf(fileKind_));
-  if (reader_.ReadRow(y, fileRow_.data())) return true;
+  const size_t count = size_t(reader_.info().width) * SamplesOf(fileKind_);
+  fileRow_.resize(count);
+  if (!keepWide_) {
+    if (reader_.ReadRow(y, fileRow_.data())) return true;
+  } else {
+    std::vector<uint16_t>& wide = wide_[y];
+    wide.resize(count);
+    if (reader_.ReadRow16(y, wide.data())) {
+      for (size_t i = 0; i < count; ++i) fileRow_[i] = ByteOfSixteen(wide[i]);
+      return true;
+    }
+    wide_.erase(y);
+  }
   error_ = "cannot read '" + path_ + "': " + reader_.error();
   return false;
+}
+
+const uint16_t* FileSource::WideRow(int32_t y) {
+  auto found = wide_.find(y);
+  if (found != wide_.end()) return found->second.data();
+  std::vector<uint16_t>& wide = wide_[y];
+  wide.resize(size_t(reader_.info().width) * SamplesOf(fileKind_));
+  if (reader_.ReadRow16(y, wide.data())) return wide.data();
+  wide_.erase(y);
+  error_ = "cannot read '" + path_ + "': " + reader_.error();
+  return nullptr;
 }
 
 const uint8_t* FileSource::KeepAlpha(int32_t y) {
@@ -31,14 +53,15 @@ const uint8_t* FileSource::KeepAlpha(int32_t y) {
 }
 
 bool FileSource::ReadRow(int32_t y, uint8_t* row) {
-  if (fileKind_ == hostKind_) {
+  if (fileKind_ == hostKind_ && !keepWide_) {
     if (!reader_.ReadRow(y, row)) {
       error_ = "cannot read '" + path_ + "': " + reader_.error();
       return false;
     }
   } else {
     if (!ReadFileRow(y)) return false;
-    ConvertRow(fileRow_.data(), fileKind_, row, hostKind_, reader_.info().width);
+    if (fileKind_ == hostKind_) std::copy(fileRow_.begin(), fileRow_.end(), row);
+    else ConvertRow(fileRow_.data(), fileKind_, row, hostKind_, reader_.info().width);
     if (HasAlpha(fileKind_)) KeepAlpha(y);
   }
   reached_ = std::max(reached_, y + 1);
@@ -61,6 +84,12 @@ FileSink::FileSink(PictureWriter& writer, const std::string& target, PixelKind h
       width_(width),
       alphaFrom_(HasAlpha(fileKind) ? alphaFrom : nullptr) {}
 
+void FileSink::WriteSixteenBits(FileSource* restoreFrom) {
+  sixteen_ = true;
+  restoreFrom_ = restoreFrom != nullptr && restoreFrom->fileKind() == fileKind_ ? restoreFrom : nullptr;
+  if (restoreFrom_ != nullptr) restoreFrom_->KeepWideRows();
+}
+
 bool FileSink::WriteRow(int32_t y, const uint8_t* row) {
   if (stop_ && stop_()) {
     error_ = stopReason_;
@@ -80,7 +109,27 @@ bool FileSink::WriteRow(int32_t y, const uint8_t* row) {
     }
     out = fileRow_.data();
   }
+  if (sixteen_) return WriteWideRow(y, out);
   if (!writer_.WriteRow(out)) {
+    error_ = "cannot write '" + target_ + "': " + writer_.error();
+    return false;
+  }
+  ++written_;
+  return true;
+}
+
+bool FileSink::WriteWideRow(int32_t y, const uint8_t* bytes) {
+  const size_t count = size_t(width_) * SamplesOf(fileKind_);
+  const uint16_t* original = nullptr;
+  if (restoreFrom_ != nullptr && (original = restoreFrom_->WideRow(y)) == nullptr) {
+    error_ = restoreFrom_->error();
+    return false;
+  }
+  wideRow_.resize(count);
+  for (size_t i = 0; i < count; ++i)
+    wideRow_[i] = original != nullptr && ByteOfSixteen(original[i]) == bytes[i] ? original[i] : uint16_t(bytes[i] * 257);
+  if (restoreFrom_ != nullptr) restoreFrom_->ReleaseWideRow(y);
+  if (!writer_.WriteRow16(wideRow_.data())) {
     error_ = "cannot write '" + target_ + "': " + writer_.error();
     return false;
   }

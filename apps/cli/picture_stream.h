@@ -1,6 +1,8 @@
 // A picture file as the host's image source and another as its sink: rows
 // converted between the file's samples and the run's colour mode on the
-// way, the input's alpha carried past the module to the output.
+// way, the input's alpha carried past the module to the output. The module
+// sees 8-bit rows; a 16-bit output gets the input file's own 16-bit sample
+// wherever the module handed back the byte it was given.
 #pragma once
 
 #include <functional>
@@ -26,6 +28,15 @@ class FileSource : public filterhost::ImageSource {
   // One past the lowest row not yet read: how far reading has come.
   int32_t rowsReached() const { return reached_; }
 
+  // Keeps the 16-bit samples of the rows read until ReleaseWideRow; call
+  // before the first row is read.
+  void KeepWideRows() { keepWide_ = true; }
+  PixelKind fileKind() const { return fileKind_; }
+  // Input row y as the file's 16-bit samples, read again when not kept;
+  // null with error() set on failure.
+  const uint16_t* WideRow(int32_t y);
+  void ReleaseWideRow(int32_t y) { wide_.erase(y); }
+
  private:
   bool ReadFileRow(int32_t y);
   const uint8_t* KeepAlpha(int32_t y);
@@ -36,6 +47,8 @@ class FileSource : public filterhost::ImageSource {
   bool keepAll_;
   std::vector<uint8_t> fileRow_;
   std::map<int32_t, std::vector<uint8_t>> alpha_;
+  bool keepWide_ = false;
+  std::map<int32_t, std::vector<uint16_t>> wide_;
   std::string error_;
   int32_t reached_ = 0;
 };
@@ -45,6 +58,10 @@ class FileSink : public filterhost::ImageSink {
   // alphaFrom: where the output's alpha comes from; null when it has none.
   FileSink(PictureWriter& writer, const std::string& target, PixelKind hostKind, PixelKind fileKind, int32_t width,
            FileSource* alphaFrom);
+  // Writes 16-bit rows; where the source holds the same kind of samples,
+  // each sample the module left as it was given takes the source file's
+  // 16-bit value, and every other the byte × 257. Call before the first row.
+  void WriteSixteenBits(FileSource* restoreFrom);
   bool WriteRow(int32_t y, const uint8_t* row) override;
   std::string error() const override { return error_; }
   // Asked before each row; true stops the writing with the reason `why`.
@@ -55,12 +72,16 @@ class FileSink : public filterhost::ImageSink {
   int32_t rowsWritten() const { return written_; }
 
  private:
+  bool WriteWideRow(int32_t y, const uint8_t* bytes);
   PictureWriter& writer_;
   std::string target_;
   PixelKind hostKind_, fileKind_;
   int32_t width_;
   FileSource* alphaFrom_;
+  bool sixteen_ = false;
+  FileSource* restoreFrom_ = nullptr;
   std::vector<uint8_t> fileRow_;
+  std::vector<uint16_t> wideRow_;
   std::function<bool()> stop_;
   std::string stopReason_;
   std::string error_;

@@ -57,10 +57,19 @@ PicturePlace FitTilePreview(const IntRect& frameInner, int32_t tileWidth, int32_
   return place;
 }
 
+IntPoint KeepInsideArea(IntPoint at, int32_t width, int32_t height, const IntRect& area) {
+  auto inside = [](int32_t position, int32_t size, int32_t low, int32_t high) {
+    return std::max(std::min(position, high - size), low);
+  };
+  return IntPoint{inside(at.x, width, area.left, area.right), inside(at.y, height, area.top, area.bottom)};
+}
+
 IntPoint PlaceDialogAt(const DialogPlacementInput& in) {
   const int32_t width = in.dialog.right + 1 - in.dialog.left;
   const int32_t height = in.dialog.bottom + 1 - in.dialog.top;
-  const IntRect around = in.hasOwner ? in.owner : IntRect{0, 0, in.screenWidth - 1, in.screenHeight - 1};
+  const bool hasMonitor = in.monitor.right > in.monitor.left && in.monitor.bottom > in.monitor.top;
+  const IntRect screen = hasMonitor ? in.monitor : IntRect{0, 0, in.screenWidth, in.screenHeight};
+  const IntRect around = in.hasOwner ? in.owner : IntRect{screen.left, screen.top, screen.right - 1, screen.bottom - 1};
   int32_t x = (around.left + around.right - width) / 2;
   int32_t y = (around.top + around.bottom - height) / 2;
   if (in.anchorIsOwner) {
@@ -69,11 +78,14 @@ IntPoint PlaceDialogAt(const DialogPlacementInput& in) {
     x = around.left + in.sixteenUnitsX;
     y = around.top + in.sixteenUnitsY;
   }
-  if (x + width > in.screenWidth || y + height > in.screenHeight) {
-    x = (in.screenWidth - width) / 2;
-    y = (in.screenHeight - height) / 2;
+  if (x + width > screen.right || y + height > screen.bottom) {
+    x = screen.left + (screen.right - screen.left - width) / 2;
+    y = screen.top + (screen.bottom - screen.top - height) / 2;
   }
-  return IntPoint{std::max(x, 0), std::max(y, 0)};
+  IntPoint at{std::max(x, screen.left), std::max(y, screen.top)};
+  const IntRect& work = in.workArea;
+  if (work.right > work.left && work.bottom > work.top) at = KeepInsideArea(at, width, height, work);
+  return at;
 }
 
 }  // namespace quiltora

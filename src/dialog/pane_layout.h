@@ -53,6 +53,10 @@ PicturePlace FitTilePreview(const IntRect& frameInner, int32_t tileWidth, int32_
 // when the owner is narrower or lower than the dialog, it goes 16 dialog units
 // in from the owner's top-left corner. A dialog that would leave the screen is
 // centred on it instead, and it never starts left of or above the screen.
+// The screen is the monitor that holds most of the owner when one is given
+// (else 0, 0 .. screenWidth, screenHeight). Last, the dialog is moved, if it
+// must be, to lie inside the monitor's work area (clear of taskbars on any
+// edge); one larger than the work area keeps its left and top edges inside.
 struct DialogPlacementInput {
   IntRect dialog{};
   bool hasOwner = false;
@@ -64,7 +68,14 @@ struct DialogPlacementInput {
   int32_t eightUnitsY = 0;  // pixels of 8 vertical dialog units
   int32_t sixteenUnitsX = 0;
   int32_t sixteenUnitsY = 0;
+  IntRect monitor{};   // right and bottom exclusive; empty: the screen's size from 0, 0
+  IntRect workArea{};  // right and bottom exclusive; empty: no work area to keep inside
 };
 IntPoint PlaceDialogAt(const DialogPlacementInput& input);
+
+// Moves a window of width × height at `at` the least it must to lie inside
+// the area (right and bottom exclusive); one that does not fit keeps its left
+// or top edge on the area's.
+IntPoint KeepInsideArea(IntPoint at, int32_t width, int32_t height, const IntRect& area);
 
 }  // namespace quiltora

@@ -83,6 +83,40 @@ TEST(CliDeepFormats, WriteAndReadSixteenBitSamplesExactly) {
   std::filesystem::remove_all(folder);
 }
 
+// The Windows program reads PNG through stb, whose own reduction keeps the
+// high byte: a 16-bit PNG (written here by the PNG library) comes out rounded.
+TEST(CliDeepFormats, StbRoundsSixteenBitPngToBytes) {
+  if (!HaveFormatLibraries()) GTEST_SKIP() << "writing a 16-bit PNG needs the PNG library";
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "quiltora_deep_stb";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "wide.png").string();
+  PictureInfo info;
+  info.width = 6;
+  info.height = 2;
+  info.kind = PixelKind::kRGB;
+  info.bitsPerSample = 16;
+  const std::vector<uint16_t> samples = Samples(36);
+  std::string error;
+  {
+    auto writer = CreatePictureWriter(path, path, info, WriteSettings{}, &error);
+    ASSERT_TRUE(writer) << error;
+    ASSERT_TRUE(writer->WriteRow16(samples.data()) && writer->WriteRow16(samples.data() + 18) && writer->Finish());
+  }
+  {
+    auto file = std::make_unique<InputFile>();
+    ASSERT_TRUE(file->Open(path, &error)) << error;
+    auto reader = OpenStbReader(std::move(file), &error);
+    ASSERT_TRUE(reader) << error;
+    std::vector<uint8_t> row(18);
+    for (int32_t y = 0; y < 2; ++y) {
+      ASSERT_TRUE(reader->ReadRow(y, row.data()));
+      for (size_t i = 0; i < 18; ++i) ASSERT_EQ(row[i], ByteOfSixteen(samples[y * 18 + i])) << "sample " << i;
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
 // Eight-bit files read at 16 bits give each byte × 257; formats without 16
 // bits refuse a 16-bit writer in words.
 TEST(CliDeepFormats, WidenBytesAndRefuseSixteenBitsWhereTheFormatHasNone) {

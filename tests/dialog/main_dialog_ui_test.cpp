@@ -297,6 +297,33 @@ TEST_F(MainDialogUi, EditsThenApplyRenderWhatTheHeadlessRunRenders) {
   EXPECT_TRUE(host_->image().pixels == Headless().pixels) << "the dialog's run and the headless run differ";
 }
 
+// A host window hanging off any edge of the screen still gets the whole
+// dialog inside the monitor's work area.
+TEST_F(MainDialogUi, DialogLiesInsideTheWorkAreaForHostsOffEveryEdge) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(owner_, MONITOR_DEFAULTTONEAREST), &monitor));
+  const RECT work = monitor.rcWork;
+  const int w = work.right - work.left, h = work.bottom - work.top;
+  const RECT hosts[] = {{work.left - 700, 100, work.left + 100, 600},
+                        {work.right - 100, 100, work.right + 700, 600},
+                        {100, work.top - 500, 900, work.top + 40},
+                        {100, work.bottom - 60, 900, work.bottom + 500},
+                        {work.left - w, work.top - h, work.right + w, work.bottom + h}};
+  for (const RECT& host : hosts) {
+    MoveWindow(owner_, host.left, host.top, host.right - host.left, host.bottom - host.top, TRUE);
+    RunDialog(nullptr, [&](HWND dialog) {
+      RECT r{};
+      GetWindowRect(dialog, &r);
+      EXPECT_GE(r.left, work.left) << host.left << "," << host.top;
+      EXPECT_GE(r.top, work.top) << host.left << "," << host.top;
+      EXPECT_LE(r.right, work.right) << host.left << "," << host.top;
+      EXPECT_LE(r.bottom, work.bottom) << host.left << "," << host.top;
+      EXPECT_TRUE(uitest::PressKey(VK_ESCAPE));
+    });
+  }
+}
+
 // Apply with nothing touched stores what it found: three dialogs in a row
 // render exactly what the first settings render, for every shape, on
 // pictures smaller and larger than the pane and of odd sizes.

@@ -124,6 +124,58 @@ TEST(DialogPlacement, OverOwnerScreenAndClamps) {
   EXPECT_EQ(at.y, 0);
 }
 
+// On every monitor the dialog ends inside the work area of the monitor that
+// holds the host window: a host off any edge, on a second monitor left of or
+// above the first, or with a taskbar on any edge.
+TEST(PaneGeometry, DialogStaysInsideTheMonitorsWorkArea) {
+  DialogPlacementInput base;
+  base.dialog = IntRect{0, 0, 520, 389};  // 521 × 390
+  base.hasOwner = true;
+  base.captionHeight = 19;
+  base.eightUnitsY = 13;
+  struct Case {
+    const char* what;
+    IntRect owner, monitor, workArea;
+  };
+  const IntRect primary{0, 0, 1920, 1080};
+  const Case cases[] = {
+      {"off the left", {-1500, 200, 300, 900}, primary, {0, 0, 1920, 1040}},
+      {"off the right", {1700, 200, 3000, 900}, primary, {0, 0, 1920, 1040}},
+      {"off the top", {400, -900, 1200, 40}, primary, {0, 0, 1920, 1040}},
+      {"off the bottom", {400, 900, 1200, 1900}, primary, {0, 0, 1920, 1040}},
+      {"taskbar at the top", {400, -10, 1200, 700}, primary, {0, 48, 1920, 1080}},
+      {"taskbar at the left", {-300, 100, 500, 700}, primary, {64, 0, 1920, 1080}},
+      {"taskbar at the right", {1600, 100, 1900, 700}, primary, {0, 0, 1856, 1080}},
+      {"taskbar at the bottom", {400, 700, 1200, 1070}, primary, {0, 0, 1920, 1032}},
+      {"second monitor on the left", {-1500, 100, -900, 600}, {-1600, 0, 0, 900}, {-1600, 0, 0, 860}},
+      {"second monitor above, host hanging out", {-100, -1100, 500, -300}, {0, -1200, 1600, 0}, {0, -1200, 1600, -40}},
+  };
+  for (const Case& c : cases) {
+    DialogPlacementInput in = base;
+    in.owner = c.owner;
+    in.monitor = c.monitor;
+    in.workArea = c.workArea;
+    const IntPoint at = PlaceDialogAt(in);
+    EXPECT_GE(at.x, c.workArea.left) << c.what;
+    EXPECT_GE(at.y, c.workArea.top) << c.what;
+    EXPECT_LE(at.x + 521, c.workArea.right) << c.what;
+    EXPECT_LE(at.y + 390, c.workArea.bottom) << c.what;
+  }
+  // A host well inside keeps the rule's place: the work area moves nothing.
+  DialogPlacementInput inside = base;
+  inside.owner = IntRect{400, 100, 1400, 900};
+  inside.monitor = primary;
+  const IntPoint free = PlaceDialogAt(inside);
+  inside.workArea = IntRect{0, 0, 1920, 1040};
+  EXPECT_EQ(PlaceDialogAt(inside).x, free.x);
+  EXPECT_EQ(PlaceDialogAt(inside).y, free.y);
+  EXPECT_EQ(free.y, 100 + 38 + 13);
+  // A work area smaller than the dialog: its top-left corner shows.
+  const IntPoint cramped = KeepInsideArea(IntPoint{900, 900}, 521, 390, IntRect{100, 50, 500, 300});
+  EXPECT_EQ(cramped.x, 100);
+  EXPECT_EQ(cramped.y, 50);
+}
+
 // A buffer whose every pixel's bytes name its place: x in the first, y in the second.
 ImageBufferPtr NumberedPicture(int32_t format, int32_t width, int32_t height) {
   ImageBufferPtr picture(ImageBufferCreate(format, width, height));

@@ -189,6 +189,23 @@ class JpegTableCheck {
   bool defined_[2][4] = {};
 };
 
+struct FreeSamples {
+  void operator()(stbi_us* samples) const { std::free(samples); }
+};
+
+// A 16-bit picture (PNG, PSD) reduced to bytes with rounding; stb's own
+// reduction keeps the high byte.
+std::unique_ptr<uint8_t[], FreeMemory> LoadRounded(const stbi_io_callbacks* callbacks, StbInput* input, int* width,
+                                                   int* height, int* channels) {
+  std::unique_ptr<stbi_us[], FreeSamples> wide(stbi_load_16_from_callbacks(callbacks, input, width, height, channels, 0));
+  if (!wide) return nullptr;
+  const size_t count = size_t(*width) * size_t(*height) * size_t(*channels);
+  std::unique_ptr<uint8_t[], FreeMemory> bytes(static_cast<uint8_t*>(std::malloc(count)));
+  if (!bytes) return nullptr;
+  for (size_t i = 0; i < count; ++i) bytes[i] = ByteOfSixteen(wide[i]);
+  return bytes;
+}
+
 class StbReader : public WholePictureReader {
  public:
   bool Open(InputFile& file, std::string* error) {
@@ -228,7 +245,16 @@ class StbReader : public WholePictureReader {
       }
     }
     input = StbInput{file.stream()};
-    pixels_.reset(stbi_load_from_callbacks(&callbacks, &input, &width, &height, &channels, 0));
+    const bool sixteen = stbi_is_16_bit_from_callbacks(&callbacks, &input) != 0;
+    if (std::fseek(file.stream(), 0, SEEK_SET) != 0) {
+      *error = SystemReason();
+      return false;
+    }
+    input = StbInput{file.stream()};
+    if (sixteen)
+      pixels_ = LoadRounded(&callbacks, &input, &width, &height, &channels);
+    else
+      pixels_.reset(stbi_load_from_callbacks(&callbacks, &input, &width, &height, &channels, 0));
     if (!pixels_) {
       *error = stbi_failure_reason();
       return false;

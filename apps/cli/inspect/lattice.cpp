@@ -14,6 +14,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int64_t kSearchSamples = 60000;  // pixel pairs read per score while searching
 constexpr int64_t kFinalSamples = 400000;  // and for the figures of a kept translation
+constexpr size_t kFollowed = 24;           // candidates followed down to full size
 
 struct Shift {
   int32_t dx = 0, dy = 0;
@@ -102,6 +103,11 @@ std::vector<Shift> Candidates(const ScoreMap& map) {
           if ((nx || ny) && map.At(dx + nx, dy + ny) < score) lowest = false;
       if (lowest) found.push_back({dx, dy, score});
     }
+  // The lattice's points stand out by their scores; its shortest vectors come first.
+  double best = 1e9;
+  for (const Shift& shift : found) best = std::min(best, shift.score);
+  const double limit = std::clamp(3 * best, 0.1, 0.35);
+  found.erase(std::remove_if(found.begin(), found.end(), [&](const Shift& s) { return s.score > limit; }), found.end());
   std::sort(found.begin(), found.end(), [](const Shift& p, const Shift& q) {
     return p.dx * p.dx + p.dy * p.dy < q.dx * q.dx + q.dy * q.dy;
   });
@@ -115,7 +121,8 @@ Shift Climb(const Plane& plane, Shift at) {
     Shift best = at;
     for (int32_t ny = -1; ny <= 1; ++ny)
       for (int32_t nx = -1; nx <= 1; ++nx) {
-        if (!nx && !ny) continue;
+        const int32_t x = at.dx + nx, y = at.dy + ny;
+        if ((!nx && !ny) || x * x + y * y < 4) continue;  // never down to the trivial shift
         const double score = ShiftScore(plane, at.dx + nx, at.dy + ny, kSearchSamples);
         if (score < best.score) best = {at.dx + nx, at.dy + ny, score};
       }
@@ -144,13 +151,17 @@ Vec2 Refine(const std::vector<Plane>& pyramid, int32_t level, int32_t dx, int32_
                            ShiftScore(full, at.dx + 1, at.dy, kSearchSamples));
   const double fy = Vertex(ShiftScore(full, at.dx, at.dy - 1, kSearchSamples), at.score,
                            ShiftScore(full, at.dx, at.dy + 1, kSearchSamples));
-  // A fraction under a twentieth is the whole shift's blur-free match.
-  const Vec2 d{at.dx + (std::abs(fx) < 0.05 ? 0 : fx), at.dy + (std::abs(fy) < 0.05 ? 0 : fy)};
-  *score = BestShiftScore(full, d, kFinalSamples);
+  const Vec2 between{at.dx + fx, at.dy + fy};
+  const double fractional = ShiftScoreAt(full, between, kFinalSamples);
+  const double whole = ShiftScore(full, at.dx, at.dy, kFinalSamples);
+  // A whole shift that matches as well reads no blur into the figure.
+  const Vec2 d = whole <= fractional ? Vec2{double(at.dx), double(at.dy)} : between;
+  *score = std::min(whole, fractional);
   return d;
 }
 
-Vec2 Upper(Vec2 v) { return v.y < 0 || (v.y == 0 && v.x < 0) ? Vec2{-v.x, -v.y} : v; }
+// The sign that points up the picture (or right), as a person reads a direction.
+Vec2 Upper(Vec2 v) { return v.y > 0 || (v.y == 0 && v.x < 0) ? Vec2{-v.x + 0.0, -v.y + 0.0} : Vec2{v.x + 0.0, v.y + 0.0}; }
 
 // Lagrange's reduction: the shortest basis of the same lattice.
 void Reduce(Vec2* a, Vec2* b) {
@@ -178,6 +189,52 @@ LatticeKind Classify(Vec2 a, Vec2 b) {
 }
 
 double Fraction(double v) { return std::abs(v - std::round(v)); }
+
+// A lattice point missed on the reduced copy: a half or third of a side, or
+// the centre of the cell, when it maps the picture onto itself too.
+void Shorten(const std::vector<Plane>& pyramid, Vec2* a, Vec2* b) {
+  for (int round = 0; round < 4; ++round) {
+    bool changed = false;
+    const Vec2 trials[5] = {0.5 * (*a + *b), 0.5 * *a, 0.5 * *b, (1.0 / 3) * *a, (1.0 / 3) * *b};
+    for (int t = 0; t < 5 && !changed; ++t) {
+      const Vec2 trial = trials[t];
+      if (Length(trial) < 2) continue;
+      double score = 0;
+      const Vec2 d = Refine(pyramid, 0, int32_t(std::lround(trial.x)), int32_t(std::lround(trial.y)), &score);
+      if (score >= kRepeatScoreLimit || Length(d - trial) > 1.0) continue;
+      // The new point and the side it does not divide span the finer lattice.
+      *b = t == 0 || t == 1 || t == 3 ? *b : *a;
+      *a = d;
+      Reduce(a, b);
+      changed = true;
+    }
+    if (!changed) return;
+  }
+}
+
+// A rectangle whose sides stand near 1 : sqrt(3) may hold a hexagonal pattern
+// whose centring moved by less than a pixel when it was rounded.
+void FindRoundedHexagon(const std::vector<Plane>& pyramid, const quiltora_cli::Picture& picture, Lattice* lattice) {
+  const double ratio = Length(lattice->b) / Length(lattice->a);
+  if (std::abs(ratio - std::sqrt(3.0)) > 0.05 && std::abs(1 / ratio - std::sqrt(3.0)) > 0.05) return;
+  const Vec2 half = 0.5 * (lattice->a + lattice->b);
+  double score = 0;
+  const Vec2 centring = Refine(pyramid, 0, int32_t(std::lround(half.x)), int32_t(std::lround(half.y)), &score);
+  if (score >= kCentringScoreLimit || Length(centring - half) > 1.0) return;
+  Vec2 a = lattice->a, b = centring;
+  Reduce(&a, &b);
+  if (Classify(a, b) != LatticeKind::kHexagonal) return;
+  // The reduced pair are the centring and the centring less a side.
+  double scoreA = 0, scoreB = 0;
+  a = Upper(Refine(pyramid, 0, int32_t(std::lround(a.x)), int32_t(std::lround(a.y)), &scoreA));
+  b = Upper(Refine(pyramid, 0, int32_t(std::lround(b.x)), int32_t(std::lround(b.y)), &scoreB));
+  if (std::max(scoreA, scoreB) >= kCentringScoreLimit || Classify(a, b) != LatticeKind::kHexagonal) return;
+  lattice->roundedHexagon = true;
+  lattice->kind = LatticeKind::kHexagonal;
+  lattice->a = a, lattice->b = b;
+  lattice->errorA = MeasureTranslation(picture, a, scoreA);
+  lattice->errorB = MeasureTranslation(picture, b, scoreB);
+}
 
 }  // namespace
 
@@ -223,21 +280,29 @@ Lattice FindLattice(const std::vector<Plane>& pyramid, const quiltora_cli::Pictu
   const Plane& small = pyramid.back();
   if (small.width < 8 || small.height < 8) return lattice;
   const std::vector<Shift> candidates = Candidates(MapScores(small));
+  // Every followed candidate is measured on level 0; those close to the best
+  // one's score are kept, so a picture that repeats exactly takes no near miss.
+  std::vector<Shift> measured;
+  std::vector<Vec2> points;
+  for (size_t i = 0; i < candidates.size() && i < kFollowed; ++i) {
+    double score = 0;
+    const Vec2 d = Upper(Refine(pyramid, level, candidates[i].dx, candidates[i].dy, &score));
+    // A climb that slid far from its candidate went down the slope towards the origin.
+    const double scale = double(1 << level);
+    const Vec2 start = Upper(Vec2{candidates[i].dx * scale, candidates[i].dy * scale});
+    if (score < kRepeatScoreLimit && Length(d - start) <= 2 * scale + 1)
+      points.push_back(d), measured.push_back({0, 0, score});
+  }
+  double best = kRepeatScoreLimit;
+  for (const Shift& m : measured) best = std::min(best, m.score);
+  const double keep = std::min(kRepeatScoreLimit, std::max(0.01, 4 * best));
   std::vector<Vec2> kept;
   std::vector<double> keptScores;
-  int tried = 0;
-  for (const Shift& candidate : candidates) {
-    if (kept.size() == 2 || tried == 24) break;
-    const Vec2 coarse{double(candidate.dx), double(candidate.dy)};
-    if (!kept.empty() && std::abs(Cross(kept[0], coarse)) < 0.15 * Length(kept[0]) * Length(coarse) * (1 << level))
-      continue;
-    ++tried;
-    double score = 0;
-    const Vec2 d = Refine(pyramid, level, candidate.dx, candidate.dy, &score);
-    if (score >= kRepeatScoreLimit) continue;
-    if (!kept.empty() && std::abs(Cross(kept[0], d)) < 0.15 * Length(kept[0]) * Length(d)) continue;
-    kept.push_back(Upper(d));
-    keptScores.push_back(score);
+  for (size_t i = 0; i < points.size() && kept.size() < 2; ++i) {
+    if (measured[i].score >= keep) continue;
+    if (!kept.empty() && std::abs(Cross(kept[0], points[i])) < 0.15 * Length(kept[0]) * Length(points[i])) continue;
+    kept.push_back(points[i]);
+    keptScores.push_back(measured[i].score);
   }
   if (kept.empty()) return lattice;
   if (kept.size() == 1) {
@@ -248,20 +313,23 @@ Lattice FindLattice(const std::vector<Plane>& pyramid, const quiltora_cli::Pictu
   }
   Vec2 a = kept[0], b = kept[1];
   Reduce(&a, &b);
+  Shorten(pyramid, &a, &b);
   // The reduced vectors are sums of the kept ones: measure them afresh on level 0.
   double scoreA = 0, scoreB = 0;
   lattice.a = Upper(Refine(pyramid, 0, int32_t(std::lround(a.x)), int32_t(std::lround(a.y)), &scoreA));
   lattice.b = Upper(Refine(pyramid, 0, int32_t(std::lround(b.x)), int32_t(std::lround(b.y)), &scoreB));
-  if (scoreA >= kRepeatScoreLimit || scoreB >= kRepeatScoreLimit ||
-      std::abs(Cross(lattice.a, lattice.b)) < 0.15 * Length(lattice.a) * Length(lattice.b)) {
+  if (scoreA >= kRepeatScoreLimit || scoreB >= kRepeatScoreLimit || Length(lattice.a) < 2 ||
+      std::abs(Cross(lattice.a, lattice.b)) <= 0.15 * Length(lattice.a) * Length(lattice.b)) {
     lattice.kind = LatticeKind::kOneWay;
     lattice.a = kept[0];
     lattice.errorA = MeasureTranslation(picture, lattice.a, keptScores[0]);
     return lattice;
   }
   lattice.kind = Classify(lattice.a, lattice.b);
+  lattice.tileA = lattice.a, lattice.tileB = lattice.b;
   lattice.errorA = MeasureTranslation(picture, lattice.a, scoreA);
   lattice.errorB = MeasureTranslation(picture, lattice.b, scoreB);
+  if (lattice.kind == LatticeKind::kRectangular) FindRoundedHexagon(pyramid, picture, &lattice);
   return lattice;
 }
 
@@ -275,7 +343,7 @@ TileCut CutTile(const Lattice& lattice, const std::vector<Plane>& pyramid, const
   std::vector<Whole> wholes;
   for (int32_t i = -8; i <= 8; ++i)
     for (int32_t j = -8; j <= 8; ++j) {
-      const Vec2 v = double(i) * lattice.a + double(j) * lattice.b;
+      const Vec2 v = double(i) * lattice.tileA + double(j) * lattice.tileB;
       if ((i || j) && Fraction(v.x) < 0.25 && Fraction(v.y) < 0.25)
         wholes.push_back({int32_t(std::lround(v.x)), int32_t(std::lround(v.y))});
     }
@@ -342,7 +410,7 @@ const char* KindName(LatticeKind kind) {
 
 std::string DescribeRepeat(const Lattice& lattice, const TileCut& tile) {
   char text[256];
-  auto angle = [](Vec2 v) { return std::atan2(-v.y, v.x) * 180.0 / kPi; };  // counter-clockwise, y up
+  auto angle = [](Vec2 v) { return std::atan2(-v.y, v.x) * 180.0 / kPi + 0.0; };  // counter-clockwise, y up
   auto share = [](int32_t part, int32_t whole) -> std::string {
     const int32_t g = std::gcd(part, whole);
     const int32_t p = part / g, q = whole / g;

@@ -23,6 +23,10 @@ struct Lattice {
   LatticeKind kind = LatticeKind::kNone;
   Vec2 a, b;  // reduced: |a| <= |b|, |a.b| <= |a|^2 / 2; b unset for kOneWay
   MatchError errorA, errorB;
+  // A hexagonal pattern rounded to whole pixels repeats exactly only on the
+  // rectangle; a and b then hold its near centring, tileA and tileB the rectangle.
+  bool roundedHexagon = false;
+  Vec2 tileA, tileB;
 };
 
 // One exact repeat as an upright rectangle: columns `width` wide, each
@@ -39,7 +43,8 @@ struct TileCut {
   int32_t otherWidth = 0, otherHeight = 0, otherOffset = 0;
 };
 
-inline constexpr double kRepeatScoreLimit = 0.06;  // a translation kept as a repeat scores below this
+inline constexpr double kRepeatScoreLimit = 0.06;   // a translation kept as a repeat scores below this
+inline constexpr double kCentringScoreLimit = 0.12;  // the near centring of a rounded hexagon
 
 // The translations, found on the smallest pyramid level and refined on level 0.
 Lattice FindLattice(const std::vector<Plane>& pyramid, const quiltora_cli::Picture& picture);

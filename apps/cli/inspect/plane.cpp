@@ -35,29 +35,20 @@ Plane Halve(const Plane& from) {
   return plane;
 }
 
-// Accumulates pairs (a, b) into the normalised mean squared difference.
-struct PairSums {
-  double a = 0, b = 0, aa = 0, bb = 0, ab = 0;
-  int64_t count = 0;
-  void Add(double x, double y) {
-    a += x, b += y, aa += x * x, bb += y * y, ab += x * y;
-    ++count;
-  }
-  double Score() const {
-    if (count < 16) return 1e9;
-    const double n = double(count);
-    const double squared = (aa + bb - 2 * ab) / n;
-    const double variances = aa / n - (a / n) * (a / n) + bb / n - (b / n) * (b / n);
-    return squared / std::max(variances, 1.0);
-  }
-};
-
 // The step between read pixels that keeps an area near maxSamples.
 int32_t StepFor(int64_t area, int64_t maxSamples) {
   return std::max<int32_t>(1, int32_t(std::sqrt(double(area) / double(std::max<int64_t>(maxSamples, 1)))));
 }
 
 }  // namespace
+
+double PairSums::Score() const {
+  if (count < 16) return 1e9;
+  const double n = double(count);
+  const double squared = (aa + bb - 2 * ab) / n;
+  const double variances = aa / n - (a / n) * (a / n) + bb / n - (b / n) * (b / n);
+  return squared / std::max(variances, 1.0);
+}
 
 double Length(Vec2 a) { return std::hypot(a.x, a.y); }
 

@@ -29,6 +29,21 @@ struct Plane {
   bool Holds(double x, double y) const { return x >= 0 && y >= 0 && x <= width - 1 && y <= height - 1; }
 };
 
+// Pairs of samples that should agree, summed for their score: the mean
+// squared difference over the sum of the two sides' variances (0: the same,
+// about 1: unrelated; 1e9 for fewer than 16 pairs).
+struct PairSums {
+  double a = 0, b = 0, aa = 0, bb = 0, ab = 0, absolute = 0;
+  int64_t count = 0;
+  void Add(double x, double y) {
+    a += x, b += y, aa += x * x, bb += y * y, ab += x * y;
+    absolute += x > y ? x - y : y - x;
+    ++count;
+  }
+  double Score() const;
+  double MeanAbsolute() const { return count ? absolute / double(count) : 0; }
+};
+
 // Level 0 is the picture's gray at full size; each next level averages 2 x 2
 // samples of the one before, down to the first level whose longer side is at
 // most smallestSide.

@@ -140,6 +140,16 @@ void PlaceDialogOver(HWND dialog, HWND anchor) {
     in.owner = IntRect{0, 0, in.screenWidth - 1, in.screenHeight - 1};
   }
   in.anchorIsOwner = anchor == owner;
+  // The monitor that holds most of the owner (or of the dialog without one).
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoA(MonitorFromWindow(owner != nullptr ? owner : dialog, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    const RECT& m = monitor.rcMonitor;
+    const RECT& w = monitor.rcWork;
+    in.monitor = IntRect{m.left, m.top, m.right, m.bottom};
+    in.workArea = IntRect{w.left, w.top, w.right, w.bottom};
+    if (owner == nullptr) in.owner = IntRect{m.left, m.top, m.right - 1, m.bottom - 1};
+  }
   in.captionHeight = GetSystemMetrics(SM_CYCAPTION);
   RECT units{0, 0, 16, 16};
   MapDialogRect(dialog, &units);
