@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "resources/resource_ids.h"
+
 namespace quiltora {
 
 // The client area is the background picture's size.
@@ -18,19 +20,19 @@ struct ControlPlace {
 
 // In creation order. The combo boxes' heights are their dropped heights;
 // closed, only their 20-pixel-wide arrow button shows.
-constexpr ControlPlace kFeatherSlider{343, 62, 331, 146, 18};
-constexpr ControlPlace kOpacitySlider{344, 62, 305, 146, 18};
-constexpr ControlPlace kModeList{340, 462, 29, 20, 179};
-constexpr ControlPlace kSourceList{330, 31, 25, 20, 179};
-constexpr ControlPlace kSourcePane{345, 8, 81, 200, 200};
-constexpr ControlPlace kResultPane{346, 308, 81, 200, 200};
-constexpr ControlPlace kBadgeButton{332, 85, 1, 54, 55};
-constexpr ControlPlace kOkButton{1, 444, 299, 72, 63};
-constexpr ControlPlace kCancelButton{2, 372, 299, 72, 63};
-constexpr ControlPlace kSaveTileButton{327, 300, 299, 72, 63};
-constexpr ControlPlace kSymmetryButton{328, 221, 52, 76, 72};
-constexpr ControlPlace kTileSizeLabel{349, 226, 162, 65, 15};
-constexpr ControlPlace kTilePreview{348, 226, 178, 65, 65};
+constexpr ControlPlace kFeatherSlider{IDC_FEATHER_SLIDER, 62, 331, 146, 18};
+constexpr ControlPlace kOpacitySlider{IDC_OPACITY_SLIDER, 62, 305, 146, 18};
+constexpr ControlPlace kModeList{IDC_MODE_LIST, 462, 29, 20, 179};
+constexpr ControlPlace kSourceList{IDC_SOURCE_LIST, 31, 25, 20, 179};
+constexpr ControlPlace kSourcePane{IDC_SOURCE_PANE, 8, 81, 200, 200};
+constexpr ControlPlace kResultPane{IDC_RESULT_PANE, 308, 81, 200, 200};
+constexpr ControlPlace kBadgeButton{IDC_BADGE, 85, 1, 54, 55};
+constexpr ControlPlace kOkButton{1 /* IDOK */, 444, 299, 72, 63};
+constexpr ControlPlace kCancelButton{2 /* IDCANCEL */, 372, 299, 72, 63};
+constexpr ControlPlace kSaveTileButton{IDC_SAVE_TILE, 300, 299, 72, 63};
+constexpr ControlPlace kSymmetryButton{IDC_SYMMETRY_BUTTON, 221, 52, 76, 72};
+constexpr ControlPlace kTileSizeLabel{IDC_TILE_SIZE_LABEL, 226, 162, 65, 15};
+constexpr ControlPlace kTilePreview{IDC_TILE_PREVIEW, 226, 178, 65, 65};
 
 constexpr ControlPlace kMainControls[] = {kFeatherSlider,  kOpacitySlider, kModeList,   kSourceList,   kSourcePane,
                                           kResultPane,     kBadgeButton,   kOkButton,   kCancelButton, kSaveTileButton,

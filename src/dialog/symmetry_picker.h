@@ -7,12 +7,13 @@
 #include <cstdint>
 
 #include "abi/parameter_block.h"
+#include "resources/resource_ids.h"
 
 namespace quiltora {
 
-constexpr int32_t kPictureIdOffset = 353;  // picture id = symmetry number + 353
-constexpr int32_t kFirstPictureId = 354;
-constexpr int32_t kLastPictureId = 370;
+constexpr int32_t kFirstPictureId = IDC_PICTURE_FIRST;
+constexpr int32_t kLastPictureId = IDC_PICTURE_LAST;
+constexpr int32_t kPictureIdOffset = kFirstPictureId - 1;  // picture id = symmetry number + offset
 
 inline int32_t PictureIdOf(int32_t symmetry) { return symmetry + kPictureIdOffset; }
 inline int32_t SymmetryOfPicture(int32_t id) { return id - kPictureIdOffset; }

@@ -38,7 +38,19 @@
 #define IDD_SELECT_AREA 1002
 #define IDD_MEASURE 20528 /* the controls library measures its font with it */
 
-/* Controls of the templates. */
+/* Controls of the templates. The main dialog's are made in code at the
+   places dialog/main_layout.h gives them. */
+#define IDC_SAVE_TILE 327
+#define IDC_SYMMETRY_BUTTON 328
+#define IDC_SOURCE_LIST 330
+#define IDC_BADGE 332
+#define IDC_MODE_LIST 340
+#define IDC_FEATHER_SLIDER 343
+#define IDC_OPACITY_SLIDER 344
+#define IDC_SOURCE_PANE 345
+#define IDC_RESULT_PANE 346
+#define IDC_TILE_PREVIEW 348
+#define IDC_TILE_SIZE_LABEL 349
 #define IDC_MEASURE_TEXT 20529
 #define IDC_PICTURE_FIRST 354 /* symmetry n has picture IDC_PICTURE_FIRST + n - 1 */
 #define IDC_PICTURE_LAST 370

@@ -13,17 +13,18 @@
 
 #include "abi/parameter_block.h"
 #include "filterhost.h"
+#include "resources/resource_ids.h"
 
 namespace dialogtest {
 
 // Where the controls sit (client pixels of the dialog).
 constexpr POINT kApplyButton{444 + 36, 299 + 30};
 constexpr POINT kCancelButton{372 + 36, 299 + 30};
-constexpr int kSourcePaneId = 345;
-constexpr int kResultPaneId = 346;
-constexpr int kTilePreviewId = 348;
-constexpr int kTileSizeLabelId = 349;
-constexpr int kSaveTileId = 327;
+constexpr int kSourcePaneId = IDC_SOURCE_PANE;
+constexpr int kResultPaneId = IDC_RESULT_PANE;
+constexpr int kTilePreviewId = IDC_TILE_PREVIEW;
+constexpr int kTileSizeLabelId = IDC_TILE_SIZE_LABEL;
+constexpr int kSaveTileId = IDC_SAVE_TILE;
 
 // A visible top-level window standing for the image editor.
 HWND MakeEditorWindow();

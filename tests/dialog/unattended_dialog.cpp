@@ -9,12 +9,13 @@
 
 #include <cstring>
 
+#include "resources/resource_ids.h"
 #include "ui_harness.h"
 
 namespace {
 
-constexpr int kSourcePaneId = 345;  // only the main dialog has it
-constexpr int kAreaPaneId = 372;    // only Select an Area has it
+constexpr int kSourcePaneId = IDC_SOURCE_PANE;  // only the main dialog has it
+constexpr int kAreaPaneId = IDC_AREA_PANE;      // only Select an Area has it
 
 HHOOK gHook = nullptr;
 

@@ -11,20 +11,20 @@
 #include "abi/plugin_api.h"
 #include "dialog/main_dialog_model.h"
 #include "dialog/source_choice.h"
+#include "resources/resource_ids.h"
 
 namespace quiltora {
 
-// Window messages between the dialog and its panes.
+// The module's own window messages, each number once: between the main
+// dialog and its panes, from the picker's pictures to the Symmetry dialog,
+// and from the area pane to Select an Area.
+constexpr UINT UM_GET_CHOICE = WM_USER + 100;
 constexpr UINT UM_SYMMETRY_CHANGED = WM_USER + 101;
 constexpr UINT UM_FEATHER_CHANGED = WM_USER + 102;
 constexpr UINT UM_PANE_REFRESH = WM_USER + 103;
 constexpr UINT UM_TOGGLE_OUTLINE = WM_USER + 104;
 constexpr UINT UM_SOURCE_CHANGED = WM_USER + 105;
-
-// Messages of the two small dialogs: from the picker's pictures to the
-// Symmetry dialog, and from the area pane to Select an Area.
-constexpr UINT UM_GET_CHOICE = WM_USER + 100;
-constexpr UINT UM_SET_CHOICE = WM_USER + 101;  // shares its number with UM_SYMMETRY_CHANGED; other windows
+constexpr UINT UM_SET_CHOICE = WM_USER + 106;
 constexpr UINT UM_AREA_CHANGED = WM_USER + 107;
 
 // The module's (or the test program's) instance, whose resources the dialogs use.
@@ -62,17 +62,6 @@ class WindowSourceSurface : public SourceSurface {
   HWND dialog_;
 };
 
-constexpr int kFeatherSliderId = 343;
-constexpr int kOpacitySliderId = 344;
-constexpr int kModeListId = 340;
-constexpr int kSourceListId = 330;
-constexpr int kSourcePaneId = 345;
-constexpr int kResultPaneId = 346;
-constexpr int kBadgeButtonId = 332;
-constexpr int kSaveTileButtonId = 327;
-constexpr int kSymmetryButtonId = 328;
-constexpr int kTileSizeLabelId = 349;
-constexpr int kTilePreviewId = 348;
 
 // What the open dialog holds besides the settings record.
 struct DialogWindows {

@@ -108,7 +108,7 @@ bool WindowSourceSurface::AskQuestion(const std::string& text) {
 }
 
 void WindowSourceSurface::SourceListChanged(const SourceList& list) {
-  HWND combo = GetDlgItem(dialog_, kSourceListId);
+  HWND combo = GetDlgItem(dialog_, IDC_SOURCE_LIST);
   if (combo == nullptr) return;
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
   for (int32_t id : list.items) {

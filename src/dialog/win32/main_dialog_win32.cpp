@@ -60,27 +60,27 @@ class WindowSurface : public DialogSurface {
   void XorSelection() override {
     const ParameterBlock* block = gDialog.model != nullptr ? gDialog.model->block() : nullptr;
     if (block != nullptr)
-      XorSelectionOutline(GetDlgItem(gDialog.dialog, kSourcePaneId), nullptr, *block, gDialog.model->featherOutline());
+      XorSelectionOutline(GetDlgItem(gDialog.dialog, IDC_SOURCE_PANE), nullptr, *block, gDialog.model->featherOutline());
   }
   void EnableFeatherSlider(bool enable) override {
-    EnableWindow(GetDlgItem(gDialog.dialog, kFeatherSliderId), enable ? TRUE : FALSE);
+    EnableWindow(GetDlgItem(gDialog.dialog, IDC_FEATHER_SLIDER), enable ? TRUE : FALSE);
   }
   // A slider that shows the value already is left alone: rewriting its box
   // while the user types a number there would put the caret back before the
   // digits typed so far.
   void SetFeatherSlider(int32_t value) override {
-    if (SliderGetValue(gDialog.dialog, kFeatherSliderId) != value) SliderSetValue(gDialog.dialog, kFeatherSliderId, value);
+    if (SliderGetValue(gDialog.dialog, IDC_FEATHER_SLIDER) != value) SliderSetValue(gDialog.dialog, IDC_FEATHER_SLIDER, value);
   }
   void ShowTileSize(int32_t width, int32_t height) override {
     char text[32];
     std::snprintf(text, sizeof text, "%d x %d", int(width), int(height));
     // The same text again would only repaint the label on every pointer move.
     char shown[32] = {};
-    GetDlgItemTextA(gDialog.dialog, kTileSizeLabelId, shown, sizeof shown);
-    if (std::strcmp(shown, text) != 0) SetDlgItemTextA(gDialog.dialog, kTileSizeLabelId, text);
+    GetDlgItemTextA(gDialog.dialog, IDC_TILE_SIZE_LABEL, shown, sizeof shown);
+    if (std::strcmp(shown, text) != 0) SetDlgItemTextA(gDialog.dialog, IDC_TILE_SIZE_LABEL, text);
   }
-  void RedrawTilePreview() override { SendDlgItemMessageA(gDialog.dialog, kTilePreviewId, UM_PANE_REFRESH, 0, 0); }
-  void RedrawResultPane() override { SendDlgItemMessageA(gDialog.dialog, kResultPaneId, UM_PANE_REFRESH, 0, 0); }
+  void RedrawTilePreview() override { SendDlgItemMessageA(gDialog.dialog, IDC_TILE_PREVIEW, UM_PANE_REFRESH, 0, 0); }
+  void RedrawResultPane() override { SendDlgItemMessageA(gDialog.dialog, IDC_RESULT_PANE, UM_PANE_REFRESH, 0, 0); }
   void WarnFeatherLowered() override { ShowModuleMessage(IDS_FEATHER_OUTSIDE, MessageForm::Warning); }
 };
 WindowSurface gSurface;
@@ -204,8 +204,8 @@ bool CreateControls(HWND dialog) {
     HWND control = CreateWindowExA(0, kind.className, kind.text, kind.style, p.left, p.top, p.width, p.height, dialog,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(p.id)), Instance(), nullptr);
     if (control == nullptr) return false;
-    if (p.id == kModeListId || p.id == kSourceListId) SendMessageA(control, CB_SETDROPPEDWIDTH, kDroppedListWidth, 0);
-    if (p.id == kTileSizeLabelId) {
+    if (p.id == IDC_MODE_LIST || p.id == IDC_SOURCE_LIST) SendMessageA(control, CB_SETDROPPEDWIDTH, kDroppedListWidth, 0);
+    if (p.id == IDC_TILE_SIZE_LABEL) {
       gPictures.labelFont = CreateFontA(-10, 0, 0, 0, 100, FALSE, FALSE, FALSE, 1, 6, 0, 2, 0x30, "arial");
       if (gPictures.labelFont != nullptr) SendMessageA(control, WM_SETFONT, WPARAM(gPictures.labelFont), FALSE);
     }
@@ -236,13 +236,13 @@ BOOL Open(HWND dialog, plugin::FilterRecord* record) {
   gDialog.hoverCursor = LoadCursorA(Instance(), MAKEINTRESOURCEA(IDCUR_RESULT_HOVER));
   gDialog.dragCursor = LoadCursorA(Instance(), MAKEINTRESOURCEA(IDCUR_RESULT_DRAG));
   const ParameterBlock* block = gDialog.model->block();
-  SliderSetRange(dialog, kFeatherSliderId, 0, 100, 1, block->feather);
-  SliderSetRange(dialog, kOpacitySliderId, 1, 100, 1, block->opacity & 0xFF);
-  FillComboFromStrings(dialog, kSourceListId, IDS_ORIGINAL_IMAGE, IDS_NEW_IMAGE, IDS_ORIGINAL_IMAGE);
-  FillComboFromStrings(dialog, kModeListId, IDS_BLEND_FIRST, IDS_BLEND_LAST, IDS_BLEND_FIRST - 1 + block->blendMode);
-  gDialog.sourcePaneProc = ReplaceProcedure(dialog, kSourcePaneId, SourcePaneProc);
-  gDialog.resultPaneProc = ReplaceProcedure(dialog, kResultPaneId, ResultPaneProc);
-  gDialog.tilePreviewProc = ReplaceProcedure(dialog, kTilePreviewId, TilePreviewProc);
+  SliderSetRange(dialog, IDC_FEATHER_SLIDER, 0, 100, 1, block->feather);
+  SliderSetRange(dialog, IDC_OPACITY_SLIDER, 1, 100, 1, block->opacity & 0xFF);
+  FillComboFromStrings(dialog, IDC_SOURCE_LIST, IDS_ORIGINAL_IMAGE, IDS_NEW_IMAGE, IDS_ORIGINAL_IMAGE);
+  FillComboFromStrings(dialog, IDC_MODE_LIST, IDS_BLEND_FIRST, IDS_BLEND_LAST, IDS_BLEND_FIRST - 1 + block->blendMode);
+  gDialog.sourcePaneProc = ReplaceProcedure(dialog, IDC_SOURCE_PANE, SourcePaneProc);
+  gDialog.resultPaneProc = ReplaceProcedure(dialog, IDC_RESULT_PANE, ResultPaneProc);
+  gDialog.tilePreviewProc = ReplaceProcedure(dialog, IDC_TILE_PREVIEW, TilePreviewProc);
   gSourceSurface = std::make_unique<WindowSourceSurface>(dialog);
   gDialog.model->SetSourceSurface(gSourceSurface.get());
   const int16_t opened = gDialog.model->Open();
@@ -251,14 +251,14 @@ BOOL Open(HWND dialog, plugin::FilterRecord* record) {
     return TRUE;
   }
   const LPARAM recordParam = reinterpret_cast<LPARAM>(record);
-  SendDlgItemMessageA(dialog, kTilePreviewId, WM_INITDIALOG, 0, recordParam);
-  SendDlgItemMessageA(dialog, kResultPaneId, WM_INITDIALOG, 0, recordParam);
-  SendDlgItemMessageA(dialog, kSourcePaneId, WM_INITDIALOG, 0, recordParam);
+  SendDlgItemMessageA(dialog, IDC_TILE_PREVIEW, WM_INITDIALOG, 0, recordParam);
+  SendDlgItemMessageA(dialog, IDC_RESULT_PANE, WM_INITDIALOG, 0, recordParam);
+  SendDlgItemMessageA(dialog, IDC_SOURCE_PANE, WM_INITDIALOG, 0, recordParam);
   if (gDialog.failed) {
     EndWith(dialog, plugin::kMemFullErr);
     return TRUE;
   }
-  if (record->imageMode == plugin::kModeCMYK) EnableWindow(GetDlgItem(dialog, kSaveTileButtonId), FALSE);
+  if (record->imageMode == plugin::kModeCMYK) EnableWindow(GetDlgItem(dialog, IDC_SAVE_TILE), FALSE);
   // The focus goes to the first tab stop, the Feather slider, which hands it to its value box.
   return TRUE;
 }
@@ -284,27 +284,27 @@ BOOL Command(HWND dialog, int id, int notification) {
       EndWith(dialog, 1);
       return TRUE;
     case IDCANCEL: EndWith(dialog, 0); return TRUE;
-    case kSaveTileButtonId: SaveTile(dialog); return TRUE;
-    case kSymmetryButtonId:
+    case IDC_SAVE_TILE: SaveTile(dialog); return TRUE;
+    case IDC_SYMMETRY_BUTTON:
       // OK, or a picker that could not be made (-1): the pane rebuilds its outline.
-      if (RunSymmetryPicker(dialog) != 0) SendDlgItemMessageA(dialog, kSourcePaneId, UM_SYMMETRY_CHANGED, 0, 0);
+      if (RunSymmetryPicker(dialog) != 0) SendDlgItemMessageA(dialog, IDC_SOURCE_PANE, UM_SYMMETRY_CHANGED, 0, 0);
       return TRUE;
-    case kSourceListId:
+    case IDC_SOURCE_LIST:
       if (notification == CBN_SELCHANGE) {
-        const LRESULT item = SendDlgItemMessageA(dialog, kSourceListId, CB_GETCURSEL, 0, 0);
+        const LRESULT item = SendDlgItemMessageA(dialog, IDC_SOURCE_LIST, CB_GETCURSEL, 0, 0);
         if (item != CB_ERR) {
           model.SourceChosen(IDS_ORIGINAL_IMAGE + int(item));
-          SendDlgItemMessageA(dialog, kSourcePaneId, UM_SOURCE_CHANGED, 0, 0);
-          InvalidateRect(GetDlgItem(dialog, kSourcePaneId), nullptr, FALSE);
+          SendDlgItemMessageA(dialog, IDC_SOURCE_PANE, UM_SOURCE_CHANGED, 0, 0);
+          InvalidateRect(GetDlgItem(dialog, IDC_SOURCE_PANE), nullptr, FALSE);
         }
       }
       return TRUE;
-    case kModeListId:
+    case IDC_MODE_LIST:
       if (notification == CBN_SELCHANGE)
-        model.ModeChosen(int(SendDlgItemMessageA(dialog, kModeListId, CB_GETCURSEL, 0, 0)));
+        model.ModeChosen(int(SendDlgItemMessageA(dialog, IDC_MODE_LIST, CB_GETCURSEL, 0, 0)));
       return TRUE;
-    case kFeatherSliderId: model.FeatherMoved(SliderGetValue(dialog, kFeatherSliderId)); return TRUE;
-    case kOpacitySliderId: model.OpacityMoved(SliderGetValue(dialog, kOpacitySliderId)); return TRUE;
+    case IDC_FEATHER_SLIDER: model.FeatherMoved(SliderGetValue(dialog, IDC_FEATHER_SLIDER)); return TRUE;
+    case IDC_OPACITY_SLIDER: model.OpacityMoved(SliderGetValue(dialog, IDC_OPACITY_SLIDER)); return TRUE;
     case kIgnoredCommandId: return TRUE;
     default: return FALSE;  // button 332 among them: a click does nothing
   }
@@ -320,7 +320,7 @@ BOOL DrawItem(const DRAWITEMSTRUCT& item) {
   int x = 0, y = 0;
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
   switch (item.CtlID) {
-    case kSymmetryButtonId: {
+    case IDC_SYMMETRY_BUTTON: {
       const int32_t n = block != nullptr ? block->symmetry : 0;
       picture = n >= 1 && n <= kSymmetryCount ? gPictures.icons[n - 1] : nullptr;
       BITMAP size{};
@@ -332,15 +332,15 @@ BOOL DrawItem(const DRAWITEMSTRUCT& item) {
     }
     case IDOK: picture = pressed ? gPictures.okPressed : gPictures.ok; break;
     case IDCANCEL: picture = pressed ? gPictures.cancelPressed : gPictures.cancel; break;
-    case kSaveTileButtonId: picture = pressed ? gPictures.saveTilePressed : gPictures.saveTile; break;
-    case kBadgeButtonId: picture = pressed ? gPictures.badgePressed : gPictures.badge; break;
+    case IDC_SAVE_TILE: picture = pressed ? gPictures.saveTilePressed : gPictures.saveTile; break;
+    case IDC_BADGE: picture = pressed ? gPictures.badgePressed : gPictures.badge; break;
     default: break;
   }
   if (picture != nullptr) {
     HGDIOBJ previous = SelectObject(memory, picture);
     BitBlt(item.hDC, x, y, width, height, memory, 0, 0, SRCCOPY);
     SelectObject(memory, previous);
-    if (item.CtlID == kSymmetryButtonId) RealizePalette(item.hDC);
+    if (item.CtlID == IDC_SYMMETRY_BUTTON) RealizePalette(item.hDC);
   }
   DeleteDC(memory);
   return TRUE;

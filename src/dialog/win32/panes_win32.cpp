@@ -241,8 +241,8 @@ LRESULT CALLBACK SourcePaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM l
         HCURSOR cursor = nullptr;
         switch (model->SourcePress(PointOf(lParam))) {
           case PaneCursor::kMove: cursor = gDialog.hoverCursor; break;
-          case PaneCursor::kSizeHorizontal: cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32644)); break;  // IDC_SIZEWE
-          case PaneCursor::kSizeDiagonal: cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32642)); break;    // IDC_SIZENWSE
+          case PaneCursor::kSizeHorizontal: cursor = LoadCursor(nullptr, IDC_SIZEWE); break;
+          case PaneCursor::kSizeDiagonal: cursor = LoadCursor(nullptr, IDC_SIZENWSE); break;
           case PaneCursor::kUnchanged: break;
         }
         if (cursor != nullptr) gSourceSavedCursor = SetCursor(cursor);
@@ -316,7 +316,7 @@ LRESULT CALLBACK ResultPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM l
       return 0;
     case WM_LBUTTONUP:
       if (GetCapture() == pane) ReleaseCapture();
-      SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));  // IDC_ARROW
+      SetCursor(LoadCursor(nullptr, IDC_ARROW));
       model->PatternRelease();
       return 0;
     case WM_DESTROY:
