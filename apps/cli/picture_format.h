@@ -28,8 +28,10 @@ struct PictureInfo {
   int32_t bitsPerSample = 8;
 };
 
-// round(v × 255 / 65535): a 16-bit sample reduced to 8 bits.
-inline uint8_t ByteOfSixteen(uint16_t v) { return uint8_t((uint32_t(v) * 255u + 32767u) / 65535u); }
+// round(v × 255 / 65535) = round(v / 257): a 16-bit sample reduced to 8
+// bits, as ((v + 128) × 65281) >> 24, which is exact for every v and stays
+// in 32 bits (so it vectorises).
+inline uint8_t ByteOfSixteen(uint16_t v) { return uint8_t(((uint32_t(v) + 128u) * 65281u) >> 24); }
 
 class PictureReader {
  public:

@@ -15,13 +15,28 @@ constexpr size_t kKeptAlphaRows = 8;
 FileSource::FileSource(PictureReader& reader, const std::string& path, PixelKind hostKind, bool keepAllAlpha)
     : reader_(reader), path_(path), fileKind_(reader.info().kind), hostKind_(hostKind), keepAll_(keepAllAlpha) {}
 
+std::vector<uint16_t>& FileSource::WideSlot(int32_t y) {
+  auto found = wide_.find(y);
+  if (found != wide_.end()) return found->second;
+  if (spareWide_.empty()) return wide_[y];
+  WideRows::node_type node = std::move(spareWide_.back());
+  spareWide_.pop_back();
+  node.key() = y;
+  return wide_.insert(std::move(node)).position->second;
+}
+
+void FileSource::ReleaseWideRow(int32_t y) {
+  WideRows::node_type node = wide_.extract(y);
+  if (node) spareWide_.push_back(std::move(node));
+}
+
 bool FileSource::ReadFileRow(int32_t y) {
   const size_t count = size_t(reader_.info().width) * SamplesOf(fileKind_);
   fileRow_.resize(count);
   if (!keepWide_) {
     if (reader_.ReadRow(y, fileRow_.data())) return true;
   } else {
-    std::vector<uint16_t>& wide = wide_[y];
+    std::vector<uint16_t>& wide = WideSlot(y);
     wide.resize(count);
     if (reader_.ReadRow16(y, wide.data())) {
       for (size_t i = 0; i < count; ++i) fileRow_[i] = ByteOfSixteen(wide[i]);
@@ -36,7 +51,7 @@ bool FileSource::ReadFileRow(int32_t y) {
 const uint16_t* FileSource::WideRow(int32_t y) {
   auto found = wide_.find(y);
   if (found != wide_.end()) return found->second.data();
-  std::vector<uint16_t>& wide = wide_[y];
+  std::vector<uint16_t>& wide = WideSlot(y);
   wide.resize(size_t(reader_.info().width) * SamplesOf(fileKind_));
   if (reader_.ReadRow16(y, wide.data())) return wide.data();
   wide_.erase(y);

@@ -35,10 +35,11 @@ class FileSource : public filterhost::ImageSource {
   // Input row y as the file's 16-bit samples, read again when not kept;
   // null with error() set on failure.
   const uint16_t* WideRow(int32_t y);
-  void ReleaseWideRow(int32_t y) { wide_.erase(y); }
+  void ReleaseWideRow(int32_t y);
 
  private:
   bool ReadFileRow(int32_t y);
+  std::vector<uint16_t>& WideSlot(int32_t y);
   const uint8_t* KeepAlpha(int32_t y);
 
   PictureReader& reader_;
@@ -48,7 +49,9 @@ class FileSource : public filterhost::ImageSource {
   std::vector<uint8_t> fileRow_;
   std::map<int32_t, std::vector<uint8_t>> alpha_;
   bool keepWide_ = false;
-  std::map<int32_t, std::vector<uint16_t>> wide_;
+  using WideRows = std::map<int32_t, std::vector<uint16_t>>;
+  WideRows wide_;
+  std::vector<WideRows::node_type> spareWide_;  // released rows, reused without allocating
   std::string error_;
   int32_t reached_ = 0;
 };

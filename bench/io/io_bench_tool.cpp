@@ -1,6 +1,8 @@
 // Helpers of bench/io/io_bench.sh, the whole-process benchmark of quiltora:
 //
-//   io_bench_tool picture W H OUT          writes a photo-like RGB test picture
+//   io_bench_tool picture W H OUT [16]     writes a photo-like RGB test picture
+//                                          (with 16: at 16 bits, the same picture
+//                                          with its low bytes in use)
 //   io_bench_tool floor IN OUT BYTES       the I/O floor: reads IN whole into
 //                                          memory, writes BYTES of it to OUT once
 //   io_bench_tool codec IN REF OUT [LEVEL] the codec floor for PNG and TIFF: decodes
@@ -16,6 +18,7 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -33,11 +36,12 @@ namespace {
 
 using namespace quiltora_cli;
 
-int Picture(int32_t width, int32_t height, const std::string& out) {
+int Picture(int32_t width, int32_t height, const std::string& out, int32_t bits) {
   PictureInfo info;
   info.width = width;
   info.height = height;
   info.kind = PixelKind::kRGB;
+  info.bitsPerSample = bits;
   std::string error;
   std::unique_ptr<PictureWriter> writer = CreatePictureWriter(out, out, info, WriteSettings{}, &error);
   if (!writer) {
@@ -45,6 +49,7 @@ int Picture(int32_t width, int32_t height, const std::string& out) {
     return 1;
   }
   std::vector<uint8_t> row(size_t(width) * 3);
+  std::vector<uint16_t> wide(row.size());
   uint32_t state = 12345;
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
@@ -55,7 +60,12 @@ int Picture(int32_t width, int32_t height, const std::string& out) {
       const int base[3] = {int(60 + 150 * u + wave), int(170 - 90 * v + wave / 2), int(90 + 80 * u * v - wave)};
       for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + c] = uint8_t(std::min(255, std::max(0, base[c] + noise)));
     }
-    if (!writer->WriteRow(row.data())) break;
+    if (bits == 16) {
+      for (size_t i = 0; i < row.size(); ++i) wide[i] = uint16_t(std::min<size_t>(65535, row[i] * 257u + (i * 97 + size_t(y) * 31) % 251));
+      if (!writer->WriteRow16(wide.data())) break;
+    } else if (!writer->WriteRow(row.data())) {
+      break;
+    }
   }
   if (!writer->Finish()) {
     std::fprintf(stderr, "io_bench_tool: %s\n", writer->error().c_str());
@@ -135,7 +145,8 @@ int Measure(char** argv) {
 
 int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
-  if (what == "picture" && argc == 5) return Picture(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+  if (what == "picture" && (argc == 5 || argc == 6))
+    return Picture(std::atoi(argv[2]), std::atoi(argv[3]), argv[4], argc == 6 ? std::atoi(argv[5]) : 8);
   if (what == "floor" && argc == 5) return Floor(argv[2], argv[3], std::atoll(argv[4]));
   if (what == "codec" && argc >= 5) return Codec(argv[2], argv[3], argv[4], argc > 5 ? std::atoi(argv[5]) : -1);
   if (what == "measure" && argc > 2) return Measure(argv + 2);

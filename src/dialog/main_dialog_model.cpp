@@ -426,6 +426,15 @@ void MainDialogModel::SourceMove(IntPoint point, bool controlDown) {
   if (b->liveUpdate) RefreshPreviews(true, true);
 }
 
+TipValues MainDialogModel::tipValues() const {
+  TipValues values;
+  SelectionBounds(selection_.vertices, selection_.count, &values.selection);
+  values.patternOffset = WrapOffset(patternOffset_);
+  values.tileWidth = fullTileWidth_;
+  values.tileHeight = fullTileHeight_;
+  return values;
+}
+
 void MainDialogModel::NudgeSelection(IntPoint sourcePixels) {
   ParameterBlock* b = block();
   if (b == nullptr || selection_.count == 0) return;

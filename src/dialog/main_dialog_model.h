@@ -11,6 +11,7 @@
 
 #include "abi/parameter_block.h"
 #include "abi/plugin_api.h"
+#include "dialog/control_tips.h"
 #include "dialog/pane_state.h"
 #include "dialog/selection_edit.h"
 #include "dialog/source_choice.h"
@@ -79,6 +80,8 @@ class MainDialogModel {
   const SourceOutline& sourceOutline() const { return selection_; }
   // The pattern offset in source pixels.
   IntPoint patternOffset() const { return patternOffset_; }
+  // What the tooltips show besides the record: selection, offset, tile size.
+  TipValues tipValues() const;
   int32_t dragTarget() const { return dragTarget_; }
   bool patternDragging() const { return patternDragging_; }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "picture_format.h"
 #include "sample_depth.h"
 
 namespace quiltora_cli {
@@ -14,6 +15,7 @@ TEST(SampleDepth, ConvertsEveryValueToTheNearestOfTheOtherScale) {
   for (uint32_t v = 0; v <= 65535; ++v) {
     const double exact = v * 32768.0 / 65535.0;
     ASSERT_LE(std::abs(ModuleSampleOf(static_cast<uint16_t>(v)) - exact), 0.5) << "file " << v;
+    ASSERT_LE(std::abs(ByteOfSixteen(static_cast<uint16_t>(v)) - v * 255.0 / 65535.0), 0.5) << "file " << v;
   }
   for (uint32_t m = 0; m <= 32768; ++m) {
     const uint16_t module = static_cast<uint16_t>(m);

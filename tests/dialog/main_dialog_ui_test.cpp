@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>  // needs windows.h first
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "dialog_driver.h"
 #include "dialog_fixture.h"
 #include "filterhost.h"
+#include "resources/resource_ids.h"
 #include "symmetry/catalogue.h"
 #include "symmetry/outline.h"
 #include "ui_harness.h"
@@ -322,6 +324,54 @@ TEST_F(MainDialogUi, DialogLiesInsideTheWorkAreaForHostsOffEveryEdge) {
       EXPECT_TRUE(uitest::PressKey(VK_ESCAPE));
     });
   }
+}
+
+// The pointer resting on a control shows its name and current value, the
+// pennant-only lists included.
+TEST_F(MainDialogUi, TooltipsNameTheCurrentValues) {
+  struct Case {
+    int id;
+    const char* tip;
+  };
+  const Case cases[] = {{IDC_MODE_LIST, "Mode: Multiply"},
+                        {IDC_SOURCE_LIST, "Source: Original Image"},
+                        {IDC_SYMMETRY_BUTTON, "Symmetry: Lightning (pmg)"},
+                        {IDC_FEATHER_SLIDER, "Feather: 40 %"}};
+  RunDialog(
+      [](ParameterBlock* block) {
+        block->blendMode = 8;
+        block->symmetry = 12;
+        block->feather = 40;
+      },
+      [&](HWND dialog) {
+        for (const Case& c : cases) {
+          HWND control = GetDlgItem(dialog, c.id);
+          RECT r{};
+          GetClientRect(control, &r);
+          // Away first, so that each control's tip shows afresh.
+          EXPECT_TRUE(uitest::MoveMouse(dialog, POINT{5, 340}));
+          // The slider's own part, left of its value box.
+          EXPECT_TRUE(uitest::MoveMouse(control, POINT{5, r.bottom / 2}));
+          EXPECT_TRUE(uitest::MoveMouse(control, POINT{6, r.bottom / 2}));
+          HWND tips = nullptr;
+          TTTOOLINFOA tool{};
+          tool.cbSize = TTTOOLINFOA_V2_SIZE;
+          EXPECT_TRUE(uitest::PumpUntil([&] {
+            tips = nullptr;
+            for (HWND w = FindWindowExA(nullptr, nullptr, TOOLTIPS_CLASSA, nullptr); w != nullptr;
+                 w = FindWindowExA(nullptr, w, TOOLTIPS_CLASSA, nullptr))
+              if (GetWindow(w, GW_OWNER) == dialog && IsWindowVisible(w)) tips = w;
+            return tips != nullptr && SendMessageA(tips, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) &&
+                   reinterpret_cast<HWND>(tool.uId) == control;
+          })) << c.tip;
+          if (tips == nullptr) continue;
+          char text[128] = {};
+          tool.lpszText = text;
+          SendMessageA(tips, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+          EXPECT_STREQ(text, c.tip);
+        }
+        EXPECT_TRUE(uitest::PressKey(VK_ESCAPE));
+      });
 }
 
 // Apply with nothing touched stores what it found: three dialogs in a row

@@ -11,6 +11,15 @@ namespace {
 
 constexpr size_t kHeaderLimit = 4096;
 
+// A 16-bit sample to and from the file's order, most significant byte first.
+inline uint16_t SwapToBigEndian(uint16_t v) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  return v;
+#else
+  return uint16_t(v << 8 | v >> 8);
+#endif
+}
+
 // Reads the header's tokens: numbers and words separated by white space,
 // with comments from '#' to the end of the line.
 class HeaderScanner {
@@ -136,9 +145,17 @@ class PnmReader : public PictureReader {
       return false;
     }
     const uint32_t maxval = uint32_t(maxval_);
+    if (maxval == 65535) {
+      for (size_t i = 0; i < fileRowBytes_ / 2; ++i) {
+        uint16_t value;
+        std::memcpy(&value, &raw_[2 * i], 2);
+        samples[i] = SwapToBigEndian(value);
+      }
+      return true;
+    }
     for (size_t i = 0; i < fileRowBytes_ / 2; ++i) {
       const uint32_t value = std::min<uint32_t>(uint32_t(raw_[2 * i]) << 8 | raw_[2 * i + 1], maxval);
-      samples[i] = uint16_t(maxval == 65535 ? value : (value * 65535u + maxval / 2) / maxval);
+      samples[i] = uint16_t((value * 65535u + maxval / 2) / maxval);
     }
     return true;
   }
@@ -184,12 +201,9 @@ class PnmWriter : public PictureWriter {
   bool WriteRow(const uint8_t* samples) override { return file_.Write(samples, rowBytes_) || Fail(); }
   // Most significant byte first, as the format has it.
   bool WriteRow16(const uint16_t* samples) override {
-    bigEndian_.resize(rowBytes_ * 2);
-    for (size_t i = 0; i < rowBytes_; ++i) {
-      bigEndian_[2 * i] = uint8_t(samples[i] >> 8);
-      bigEndian_[2 * i + 1] = uint8_t(samples[i]);
-    }
-    return file_.Write(bigEndian_.data(), bigEndian_.size()) || Fail();
+    bigEndian_.resize(rowBytes_);
+    for (size_t i = 0; i < rowBytes_; ++i) bigEndian_[i] = SwapToBigEndian(samples[i]);
+    return file_.Write(bigEndian_.data(), rowBytes_ * 2) || Fail();
   }
   bool Finish() override { return file_.Close() || Fail(); }
 
@@ -200,7 +214,7 @@ class PnmWriter : public PictureWriter {
   }
   OutputFile file_;
   size_t rowBytes_ = 0;  // samples per row
-  std::vector<uint8_t> bigEndian_;
+  std::vector<uint16_t> bigEndian_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "controls/win32/controls_library.h"
 #include "dialog/area_pane.h"
+#include "dialog/control_tips.h"
 #include "dialog/symmetry_picker.h"
 #include "dialog/win32/dialog_win32.h"
 #include "host/parameters.h"
@@ -127,8 +128,14 @@ INT_PTR CALLBACK SymmetryPickerProc(HWND dialog, UINT message, WPARAM wParam, LP
       for (int id = kFirstPictureId; id <= kLastPictureId; ++id)
         gPicker.pictureProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(GetDlgItem(dialog, id), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PickerPictureProc)));
+      AddControlTips(dialog);
       return TRUE;
     }
+    case WM_NOTIFY:
+      return AnswerControlTip(lParam, [](int id) {
+        if (IsPictureId(id)) return SymmetryTip(SymmetryOfPicture(id));
+        return std::string(id == IDOK ? "OK" : id == IDCANCEL ? "Cancel" : "");
+      });
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK: {
@@ -317,8 +324,14 @@ INT_PTR CALLBACK AreaDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       AreaPaneProc(pane, WM_INITDIALOG, wParam, lParam);
       PlaceDialog(dialog, GetWindow(dialog, GW_OWNER));
       gArea->working = reinterpret_cast<ParameterBlock*>(lParam)->sourceArea;
+      AddControlTips(dialog);
       return FALSE;
     }
+    case WM_NOTIFY:
+      return AnswerControlTip(lParam, [](int id) {
+        if (id == IDC_AREA_PANE) return AreaTip(gArea->working) + " (arrow keys: 1 pixel, with Shift 10)";
+        return std::string(id == IDOK ? "OK" : id == IDCANCEL ? "Cancel" : "");
+      });
     case UM_AREA_CHANGED:
       if (lParam != 0) gArea->working = *reinterpret_cast<const IntRect*>(lParam);
       return FALSE;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "abi/parameter_block.h"
@@ -76,6 +77,12 @@ struct DialogWindows {
   WNDPROC tilePreviewProc = nullptr;
 };
 extern DialogWindows gDialog;
+
+// Gives every control of the dialog a tooltip whose text the dialog answers
+// when it shows (AnswerControlTip from its WM_NOTIFY).
+void AddControlTips(HWND dialog);
+// True when the notification asked for a tip's text, which `tip` gave by control id.
+bool AnswerControlTip(LPARAM notification, const std::function<std::string(int controlId)>& tip);
 
 // The arrow keys' movement in the panes' source pixels: one, or ten with
 // Shift; none for other keys.

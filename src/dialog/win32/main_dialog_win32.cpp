@@ -259,6 +259,7 @@ BOOL Open(HWND dialog, plugin::FilterRecord* record) {
     return TRUE;
   }
   if (record->imageMode == plugin::kModeCMYK) EnableWindow(GetDlgItem(dialog, IDC_SAVE_TILE), FALSE);
+  AddControlTips(dialog);
   // The focus goes to the first tab stop, the Feather slider, which hands it to its value box.
   return TRUE;
 }
@@ -365,6 +366,11 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_INITDIALOG: return Open(dialog, reinterpret_cast<plugin::FilterRecord*>(lParam));
     case WM_COMMAND: return gDialog.model != nullptr ? Command(dialog, LOWORD(wParam), HIWORD(wParam)) : FALSE;
     case WM_DRAWITEM: return DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_NOTIFY:
+      if (gDialog.model == nullptr || gDialog.model->block() == nullptr) return FALSE;
+      return AnswerControlTip(lParam, [](int id) {
+        return MainControlTip(id, *gDialog.model->block(), gDialog.model->tipValues());
+      });
     case WM_PAINT: PaintBackground(dialog); return TRUE;
     case WM_CLOSE: EndWith(dialog, 0); return TRUE;
     case WM_DESTROY:
