@@ -383,6 +383,24 @@ TEST_F(ChildDialogsUi, TheDraggedAreaRendersAsTheCommandDoes) {
   quiltora_cli::Picture output;
   ASSERT_TRUE(quiltora_cli::LoadPicture(Path("out.ppm"), &output, &error)) << error;
   EXPECT_TRUE(output.pixels == host_->image().pixels) << "the dialog's run and the command differ";
+  // Opened again twice on the reloaded picture and applied untouched: the
+  // same area, selection and bytes.
+  const std::vector<uint8_t> first = host_->image().pixels;
+  for (int again = 0; again < 2; ++again) {
+    host_->SetImage(original_);
+    ModalScript reload("Quiltora", [](HWND box) { EXPECT_TRUE(ClickControl(box, IDYES)); });
+    const filterhost::RunReport next =
+        RunDialogAgain([&](HWND dialog) { EXPECT_TRUE(uitest::Click(dialog, dialogtest::kApplyButton)); });
+    ASSERT_EQ(next.result, 0) << again;
+    EXPECT_TRUE(reload.ran()) << again;
+    const ParameterBlock kept = Block();
+    EXPECT_EQ(kept.sourceKind, kSourceLoadedFile) << again;
+    EXPECT_EQ(kept.sourceArea.left, block.sourceArea.left) << again;
+    EXPECT_EQ(kept.sourceArea.top, block.sourceArea.top) << again;
+    EXPECT_EQ(std::memcmp(&kept.selectionNormalised, &block.selectionNormalised, sizeof block.selectionNormalised), 0)
+        << again;
+    EXPECT_TRUE(host_->image().pixels == first) << again;
+  }
 }
 
 TEST_F(ChildDialogsUi, TheNextRunAsksToReloadThePicture) {

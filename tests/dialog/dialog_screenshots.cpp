@@ -3,6 +3,7 @@
 //   quiltora_dialog_screenshots OUTPUT_FOLDER [SAMPLE_PICTURE]
 // and of the Symmetry picker and Select an Area opened from it.
 #include <windows.h>
+#include <commctrl.h>  // needs windows.h first
 
 #include <cstdio>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "dialog_driver.h"
 #include "files/bmp_file.h"
 #include "image/image_buffer.h"
+#include "resources/resource_ids.h"
 #include "ui_harness.h"
 
 namespace {
@@ -126,6 +128,27 @@ int ChildDialogShots(filterhost::Module& module, HWND editor, const std::string&
   return failures;
 }
 
+// The dialog's picture with any tooltip it shows drawn over it where it
+// stands: each window keeps its own surface, so the dialog's holds no tip.
+uitest::Picture WithShownTips(HWND dialog, uitest::Picture picture) {
+  POINT origin{0, 0};
+  ClientToScreen(dialog, &origin);
+  for (HWND tip = FindWindowExA(nullptr, nullptr, TOOLTIPS_CLASSA, nullptr); tip != nullptr;
+       tip = FindWindowExA(nullptr, tip, TOOLTIPS_CLASSA, nullptr)) {
+    if (GetWindow(tip, GW_OWNER) != dialog || !IsWindowVisible(tip)) continue;
+    const uitest::Picture shown = uitest::CaptureClient(tip);
+    RECT at{};
+    GetWindowRect(tip, &at);
+    for (int y = 0; y < shown.height; ++y)
+      for (int x = 0; x < shown.width; ++x) {
+        const int px = at.left - origin.x + x, py = at.top - origin.y + y;
+        if (px >= 0 && py >= 0 && px < picture.width && py < picture.height)
+          picture.pixels[size_t(py) * size_t(picture.width) + size_t(px)] = shown.At(x, y);
+      }
+  }
+  return picture;
+}
+
 struct Shot {
   const char* name;
   int32_t channels;
@@ -179,6 +202,19 @@ int main(int argc, char** argv) {
          uitest::MoveMouse(dialog, POINT{260, 330});
        }},
       {"dialog-cmyk.png", 4, nullptr, nullptr},
+      {"dialog-tooltip-symmetry.png", 3, [](quiltora::ParameterBlock* b) { b->symmetry = 13; },
+       [](HWND dialog, const quiltora::ParameterBlock&, const filterhost::Module&) {
+         // The pointer resting on the Symmetry button until its tip shows.
+         HWND button = GetDlgItem(dialog, IDC_SYMMETRY_BUTTON);
+         uitest::MoveMouse(button, POINT{20, 40});
+         uitest::MoveMouse(button, POINT{21, 41});
+         uitest::PumpUntil([&] {
+           for (HWND w = FindWindowExA(nullptr, nullptr, TOOLTIPS_CLASSA, nullptr); w != nullptr;
+                w = FindWindowExA(nullptr, w, TOOLTIPS_CLASSA, nullptr))
+             if (GetWindow(w, GW_OWNER) == dialog && IsWindowVisible(w)) return true;
+           return false;
+         });
+       }},
   };
   int failures = 0;
   for (const Shot& shot : shots) {
@@ -197,7 +233,7 @@ int main(int argc, char** argv) {
         &host, shot.settings,
         [&](HWND dialog) {
           if (shot.before) shot.before(dialog, dialogtest::KeptBlock(host), module);
-          saved = uitest::SavePng(uitest::CaptureClient(dialog), path);
+          saved = uitest::SavePng(WithShownTips(dialog, uitest::CaptureClient(dialog)), path);
           uitest::PressKey(VK_ESCAPE);
         },
         &ran);
