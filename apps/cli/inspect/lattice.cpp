@@ -13,8 +13,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int64_t kSearchSamples = 60000;  // pixel pairs read per score while searching
-constexpr int64_t kFinalSamples = 400000;  // and for the figures of a kept translation
-constexpr size_t kFollowed = 24;           // candidates followed down to full size
+constexpr int64_t kFinalSamples = 200000;  // and for the figures of a kept translation
+constexpr size_t kFollowed = 16;           // candidates followed down to full size
 
 struct Shift {
   int32_t dx = 0, dy = 0;
@@ -140,12 +140,19 @@ double Vertex(double before, double middle, double after) {
 }
 
 // A shift on pyramid level `level` followed down to level 0, to a tenth of a pixel.
-Vec2 Refine(const std::vector<Plane>& pyramid, int32_t level, int32_t dx, int32_t dy, double* score) {
+// A shift on pyramid level `level` followed down to the best whole shift on level 0.
+Shift Follow(const std::vector<Plane>& pyramid, int32_t level, int32_t dx, int32_t dy) {
   Shift at{dx, dy, 0};
   for (int32_t l = level; l >= 0; --l) {
     if (l < level) at.dx *= 2, at.dy *= 2;
     at = Climb(pyramid[size_t(l)], at);
   }
+  return at;
+}
+
+// The same, then to a tenth of a pixel, scored on more samples.
+Vec2 Refine(const std::vector<Plane>& pyramid, int32_t level, int32_t dx, int32_t dy, double* score) {
+  const Shift at = Follow(pyramid, level, dx, dy);
   const Plane& full = pyramid[0];
   const double fx = Vertex(ShiftScore(full, at.dx - 1, at.dy, kSearchSamples), at.score,
                            ShiftScore(full, at.dx + 1, at.dy, kSearchSamples));
@@ -199,9 +206,9 @@ void Shorten(const std::vector<Plane>& pyramid, Vec2* a, Vec2* b) {
     for (int t = 0; t < 5 && !changed; ++t) {
       const Vec2 trial = trials[t];
       if (Length(trial) < 2) continue;
-      double score = 0;
-      const Vec2 d = Refine(pyramid, 0, int32_t(std::lround(trial.x)), int32_t(std::lround(trial.y)), &score);
-      if (score >= kRepeatScoreLimit || Length(d - trial) > 1.0) continue;
+      const Shift found = Follow(pyramid, 0, int32_t(std::lround(trial.x)), int32_t(std::lround(trial.y)));
+      const Vec2 d{double(found.dx), double(found.dy)};
+      if (found.score >= kRepeatScoreLimit || Length(d - trial) > 1.5) continue;
       // The new point and the side it does not divide span the finer lattice.
       *b = t == 0 || t == 1 || t == 3 ? *b : *a;
       *a = d;
@@ -238,6 +245,33 @@ void FindRoundedHexagon(const std::vector<Plane>& pyramid, const quiltora_cli::P
 
 }  // namespace
 
+namespace {
+
+// Per channel sums and largest absolute differences of rows a and b over a
+// whole shift: the common case, in integers, unrolled by channel count.
+template <int32_t kChannels>
+void AddWholeRow(const uint8_t* a, const uint8_t* b, int32_t count, int64_t* sums, int32_t* largest) {
+  int32_t rowSums[kChannels] = {}, rowLargest[kChannels] = {};
+  for (int32_t x = 0; x < count; ++x, a += kChannels, b += kChannels)
+    for (int32_t c = 0; c < kChannels; ++c) {
+      const int32_t difference = std::abs(int32_t(a[c]) - int32_t(b[c]));
+      rowSums[c] += difference;
+      rowLargest[c] = std::max(rowLargest[c], difference);
+    }
+  for (int32_t c = 0; c < kChannels; ++c) sums[c] += rowSums[c], largest[c] = std::max(largest[c], rowLargest[c]);
+}
+
+void AddWholeRow(const uint8_t* a, const uint8_t* b, int32_t count, int32_t channels, int64_t* sums, int32_t* largest) {
+  switch (channels) {
+    case 1: return AddWholeRow<1>(a, b, count, sums, largest);
+    case 2: return AddWholeRow<2>(a, b, count, sums, largest);
+    case 3: return AddWholeRow<3>(a, b, count, sums, largest);
+    default: return AddWholeRow<4>(a, b, count, sums, largest);
+  }
+}
+
+}  // namespace
+
 MatchError MeasureTranslation(const quiltora_cli::Picture& picture, Vec2 d, double score) {
   MatchError error;
   error.score = score;
@@ -249,28 +283,32 @@ MatchError MeasureTranslation(const quiltora_cli::Picture& picture, Vec2 d, doub
   const bool whole = fx < 1e-9 && fy < 1e-9;
   const int32_t x0 = std::max(0, -dx), x1 = std::min(w, w - dx - (whole ? 0 : 1));
   const int32_t y0 = std::max(0, -dy), y1 = std::min(h, h - dy - (whole ? 0 : 1));
-  if (x1 <= x0 || y1 <= y0) return error;
-  std::vector<double> sums(size_t(channels), 0.0);
+  if (x1 <= x0 || y1 <= y0 || channels > 4) return error;
+  int64_t wholeSums[8] = {};
+  double sums[8] = {};
+  double largest[8] = {};
   const size_t row = size_t(w) * size_t(channels);
   for (int32_t y = y0; y < y1; ++y) {
-    const uint8_t* a = picture.pixels.data() + size_t(y) * row;
-    const uint8_t* b = picture.pixels.data() + size_t(y + dy) * row + ptrdiff_t(dx) * channels;
-    for (int32_t x = x0; x < x1; ++x)
+    const uint8_t* a = picture.pixels.data() + size_t(y) * row + size_t(x0) * channels;
+    const uint8_t* b = picture.pixels.data() + size_t(y + dy) * row + ptrdiff_t(x0 + dx) * channels;
+    if (whole) {
+      AddWholeRow(a, b, x1 - x0, channels, wholeSums, error.maxPerChannel.data());
+      continue;
+    }
+    for (int32_t x = x0; x < x1; ++x, a += channels, b += channels)
       for (int32_t c = 0; c < channels; ++c) {
-        const size_t i = size_t(x) * size_t(channels) + size_t(c);
-        double moved = b[i];
-        if (!whole) {
-          const double top = b[i] + fx * (b[i + size_t(channels)] - b[i]);
-          const double bottom = b[i + row] + fx * (b[i + row + size_t(channels)] - b[i + row]);
-          moved = top + fy * (bottom - top);
-        }
-        const double difference = std::abs(a[i] - moved);
-        sums[size_t(c)] += difference;
-        error.maxPerChannel[size_t(c)] = std::max(error.maxPerChannel[size_t(c)], int32_t(std::lround(difference)));
+        const double top = b[c] + fx * (b[c + channels] - b[c]);
+        const double bottom = b[c + row] + fx * (b[c + row + size_t(channels)] - b[c + row]);
+        const double difference = std::abs(a[c] - (top + fy * (bottom - top)));
+        sums[c] += difference;
+        largest[c] = std::max(largest[c], difference);
       }
   }
   const double count = double(x1 - x0) * double(y1 - y0);
-  for (int32_t c = 0; c < channels; ++c) error.meanPerChannel[size_t(c)] = sums[size_t(c)] / count;
+  for (int32_t c = 0; c < channels; ++c) {
+    error.meanPerChannel[size_t(c)] = (whole ? double(wholeSums[c]) : sums[c]) / count;
+    if (!whole) error.maxPerChannel[size_t(c)] = int32_t(std::lround(largest[c]));
+  }
   return error;
 }
 
@@ -285,8 +323,9 @@ Lattice FindLattice(const std::vector<Plane>& pyramid, const quiltora_cli::Pictu
   std::vector<Shift> measured;
   std::vector<Vec2> points;
   for (size_t i = 0; i < candidates.size() && i < kFollowed; ++i) {
-    double score = 0;
-    const Vec2 d = Upper(Refine(pyramid, level, candidates[i].dx, candidates[i].dy, &score));
+    const Shift found = Follow(pyramid, level, candidates[i].dx, candidates[i].dy);
+    const double score = found.score;
+    const Vec2 d = Upper(Vec2{double(found.dx), double(found.dy)});
     // A climb that slid far from its candidate went down the slope towards the origin.
     const double scale = double(1 << level);
     const Vec2 start = Upper(Vec2{candidates[i].dx * scale, candidates[i].dy * scale});
@@ -387,8 +426,14 @@ TileCut CutTile(const Lattice& lattice, const std::vector<Plane>& pyramid, const
   }
   const Vec2 across = cut.columns ? Vec2{double(cut.width), double(cut.offset)} : Vec2{double(cut.width), 0};
   const Vec2 down = cut.columns ? Vec2{0, double(cut.height)} : Vec2{double(cut.offset), double(cut.height)};
-  cut.across = MeasureTranslation(picture, across, ShiftScore(pyramid[0], cut.width, int32_t(across.y), kFinalSamples));
-  cut.down = MeasureTranslation(picture, down, ShiftScore(pyramid[0], int32_t(down.x), cut.height, kFinalSamples));
+  // A side that is one of the lattice's vectors was measured already.
+  auto measure = [&](Vec2 v) {
+    for (const auto& [known, error] : {std::pair{lattice.tileA, &lattice.errorA}, std::pair{lattice.tileB, &lattice.errorB}})
+      if (!lattice.roundedHexagon && (Length(v - known) < 1e-9 || Length(v + known) < 1e-9)) return *error;
+    return MeasureTranslation(picture, v, ShiftScore(pyramid[0], int32_t(v.x), int32_t(v.y), kFinalSamples));
+  };
+  cut.across = measure(across);
+  cut.down = measure(down);
   cut.exact = true;
   for (int32_t m : cut.across.maxPerChannel) cut.exact = cut.exact && m == 0;
   for (int32_t m : cut.down.maxPerChannel) cut.exact = cut.exact && m == 0;

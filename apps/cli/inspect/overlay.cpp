@@ -190,12 +190,13 @@ quiltora_cli::Picture DrawOverlay(const quiltora_cli::Picture& picture, const La
     if (op.reflection && op.kept) DrawReflection(&canvas, lattice, op);
   std::vector<Vec2> centres;
   DrawCentres(&canvas, lattice, group, &centres);
-  // The cell from the centre nearest the middle of the picture, else from the middle.
+  // The cell around the middle of the picture, from the rotation centre nearest its corner.
   const Vec2 middle{0.5 * picture.width, 0.5 * picture.height};
-  Vec2 corner = middle - 0.5 * (lattice.a + lattice.b);
+  const Vec2 ideal = middle - 0.5 * (lattice.a + lattice.b);
+  Vec2 corner = ideal;
   double nearest = 1e18;
   for (Vec2 c : centres)
-    if (Length(c - middle) < nearest) nearest = Length(c - middle), corner = c;
+    if (Length(c - ideal) < nearest) nearest = Length(c - ideal), corner = c;
   const Vec2 cell[4] = {corner, corner + lattice.a, corner + lattice.a + lattice.b, corner + lattice.b};
   for (int k = 0; k < 4; ++k) canvas.Segment(cell[k], cell[(k + 1) % 4], kCell, 0);
   // The centres again, so that the cell's sides run under them.

@@ -5,8 +5,7 @@
 namespace quiltora_inspect {
 namespace {
 
-// Mean absolute channel difference between pixel p and pixel p + step over
-// `count` pairs along a line, `stride` bytes between the pairs' first pixels.
+// Mean absolute channel difference over the pixel pairs added.
 struct Steps {
   double total = 0;
   int64_t samples = 0;
@@ -35,11 +34,23 @@ Seams MeasureSeams(const quiltora_cli::Picture& picture) {
   const int32_t colours = picture.cmyk ? 4 : (channels == 2 || channels == 4) ? channels - 1 : channels;
   auto at = [&](int32_t x, int32_t y) { return picture.pixels.data() + (size_t(y) * w + size_t(x)) * channels; };
   Steps wrapAcross, innerAcross, wrapDown, innerDown;
+  const size_t rowBytes = size_t(w) * size_t(channels);
   for (int32_t y = 0; y < h; ++y) {
-    for (int32_t x = 0; x + 1 < w; ++x) innerAcross.Add(at(x, y), at(x + 1, y), colours);
+    const uint8_t* row = at(0, y);
+    if (colours == channels) {
+      // Every byte is a colour: each row's steps are one run of bytes.
+      int64_t across = 0, down = 0;
+      for (size_t i = 0; i + size_t(channels) < rowBytes; ++i) across += std::abs(int(row[i]) - int(row[i + size_t(channels)]));
+      if (y + 1 < h)
+        for (size_t i = 0; i < rowBytes; ++i) down += std::abs(int(row[i]) - int(row[i + rowBytes]));
+      innerAcross.total += double(across), innerAcross.samples += int64_t(w - 1) * channels;
+      if (y + 1 < h) innerDown.total += double(down), innerDown.samples += int64_t(w) * channels;
+    } else {
+      for (int32_t x = 0; x + 1 < w; ++x) innerAcross.Add(at(x, y), at(x + 1, y), colours);
+      if (y + 1 < h)
+        for (int32_t x = 0; x < w; ++x) innerDown.Add(at(x, y), at(x, y + 1), colours);
+    }
     wrapAcross.Add(at(w - 1, y), at(0, y), colours);
-    if (y + 1 < h)
-      for (int32_t x = 0; x < w; ++x) innerDown.Add(at(x, y), at(x, y + 1), colours);
   }
   for (int32_t x = 0; x < w; ++x) wrapDown.Add(at(x, h - 1), at(x, 0), colours);
   return {Finish(wrapAcross, innerAcross), Finish(wrapDown, innerDown)};
