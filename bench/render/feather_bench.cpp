@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "symmetry/leaves.h"
@@ -17,6 +18,7 @@ namespace {
 struct Setup {
   TileSymmetry* symmetry = nullptr;
   std::vector<uint8_t> image;
+  std::unique_ptr<TileSymmetry> owner;
   int32_t imageWidth = 0;
   Rect16 bounds{};
   int32_t workWidth = 0, workHeight = 0;
@@ -27,9 +29,9 @@ struct Setup {
 Setup Prepare(int16_t number, int32_t size) {
   Setup setup;
   const int32_t image = 3 * size;
-  TileSymmetry* s = CreateSymmetry(number);
-  const SelectionFrame frame{double(size), double(size), 2.0 * size, 2.0 * size,
-                             number == 1 ? 0.25 : 0.0};
+  setup.owner = MakeSymmetry(number);
+  TileSymmetry* s = setup.owner.get();
+  const SelectionFrame frame{double(size), double(size), 2.0 * size, 2.0 * size, number == 1 ? 0.25 : 0.0};
   s->SetSourceSize(image, image);
   s->SetFromFrame(frame);
   s->PrepareRun();

@@ -42,8 +42,9 @@ void SetMessagePolicy(MessagePolicy policy);
 void SetModuleInstance(void* instance);
 void* ModuleInstance();
 
-// Copies string number id of the module's string table into buffer
-// (always terminated); returns the length, 0 when there is no such string.
-int LoadModuleString(int id, char* buffer, int bufferSize);
+// Copies string number id of the module's own resources into buffer (always
+// terminated); returns the length, 0 when there is no such string or the
+// module carries no resources (builds other than the Windows module).
+int LoadResourceString(int id, char* buffer, int bufferSize);
 
 }  // namespace platform

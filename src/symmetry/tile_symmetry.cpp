@@ -7,8 +7,6 @@
 
 namespace quiltora {
 
-TileSymmetry* gSymmetry = nullptr;
-
 namespace {
 
 int16_t Narrow(int32_t value) { return static_cast<int16_t>(value); }
@@ -126,22 +124,14 @@ void TileSymmetry::FitFeather() {
   featherPixels = std::max(r, 0);
 }
 
-TileSymmetry* CreateSymmetry(int16_t number) {
-  DestroySymmetry();
-  gSymmetry = MakeLeaf(number);
-  return gSymmetry;
-}
+std::unique_ptr<TileSymmetry> MakeSymmetry(int32_t number) { return std::unique_ptr<TileSymmetry>(MakeLeaf(number)); }
 
-void DestroySymmetry() {
-  delete gSymmetry;
-  gSymmetry = nullptr;
-}
-
-CreateSymmetryResult CreateSymmetryForRun(int32_t number, int16_t* usedNumber) {
+CreateSymmetryResult MakeSymmetryForRun(int32_t number, std::unique_ptr<TileSymmetry>* made, int16_t* usedNumber) {
   const bool known = number >= 1 && number <= 17;
-  const int16_t made = known ? static_cast<int16_t>(number) : Pinwheel::kNumber;
-  *usedNumber = made;
-  if (CreateSymmetry(made) == nullptr) return CreateSymmetryResult::kOutOfMemory;
+  const int16_t used = known ? static_cast<int16_t>(number) : Pinwheel::kNumber;
+  *usedNumber = used;
+  *made = MakeSymmetry(used);
+  if (*made == nullptr) return CreateSymmetryResult::kOutOfMemory;
   return known ? CreateSymmetryResult::kCreated : CreateSymmetryResult::kFellBack;
 }
 

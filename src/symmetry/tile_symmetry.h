@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "abi/parameter_block.h"
 #include "common/progress.h"
@@ -97,21 +98,14 @@ class TileSymmetry {
   Rect16 blendRect = {0, 0, 0, 0};
 };
 
-// The one current symmetry object of the module, or null.
-extern TileSymmetry* gSymmetry;
-
-// Destroys the current object, then makes the leaf of number 1..17 current;
-// any other number (or an exhausted heap) leaves gSymmetry null.
-TileSymmetry* CreateSymmetry(int16_t number);
-
-// Destroys the current object if any; gSymmetry becomes null.
-void DestroySymmetry();
+// A new leaf of number 1..17; null for any other number or an exhausted heap.
+std::unique_ptr<TileSymmetry> MakeSymmetry(int32_t number);
 
 enum class CreateSymmetryResult { kCreated, kFellBack, kOutOfMemory };
 
-// CreateSymmetry for a run: a number outside 1..17 (a settings record from
+// MakeSymmetry for a run: a number outside 1..17 (a settings record from
 // elsewhere) gives symmetry 8 and kFellBack; a failed allocation gives
-// kOutOfMemory with gSymmetry null. *usedNumber receives the number made.
-CreateSymmetryResult CreateSymmetryForRun(int32_t number, int16_t* usedNumber);
+// kOutOfMemory with *made null. *usedNumber receives the number made.
+CreateSymmetryResult MakeSymmetryForRun(int32_t number, std::unique_ptr<TileSymmetry>* made, int16_t* usedNumber);
 
 }  // namespace quiltora

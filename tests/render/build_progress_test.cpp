@@ -9,6 +9,7 @@
 #include "abi/plugin_api.h"
 #include "host/run_state.h"
 #include "render/tile_test_support.h"
+#include "symmetry/test_symmetry.h"
 #include "symmetry/tile_symmetry.h"
 
 namespace quiltora::test {

@@ -7,6 +7,7 @@
 
 #include "render/feather_test_support.h"
 #include "symmetry/leaves.h"
+#include "symmetry/test_symmetry.h"
 
 namespace quiltora::test {
 namespace {

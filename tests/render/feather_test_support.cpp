@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "symmetry/leaves.h"
+#include "symmetry/test_symmetry.h"
 
 namespace quiltora::test {
 
@@ -41,7 +42,7 @@ TileSymmetry* PrepareSymmetry(int16_t number, const SelectionFrame& frame, int32
 }
 
 FeatherCall RunFeather(const FeatherImage& image, int16_t mode) {
-  TileSymmetry& symmetry = *gSymmetry;
+  TileSymmetry& symmetry = *TestSymmetry().get();
   FeatherCall call;
   symmetry.GetSourceBounds(&call.bounds);
   const Rect16& b = call.bounds;
@@ -70,7 +71,7 @@ FeatherCall RunFeather(const FeatherImage& image, int16_t mode) {
 }
 
 FeatherImage BuildTileFrom(const FeatherImage& work, int16_t mode) {
-  TileSymmetry& symmetry = *gSymmetry;
+  TileSymmetry& symmetry = *TestSymmetry().get();
   FeatherImage tile(symmetry.tileWidth, symmetry.tileHeight, work.bytesPerPixel);
   symmetry.BuildTile(work.pixels.data(), work.RowBytes(), mode, SilentProgress(), tile.pixels.data(), tile.RowBytes(),
                      mode);

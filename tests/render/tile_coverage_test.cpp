@@ -15,6 +15,7 @@
 #include "render/hex_machinery.h"
 #include "render/tile_test_support.h"
 #include "symmetry/frame.h"
+#include "symmetry/test_symmetry.h"
 #include "symmetry/tile_symmetry.h"
 
 namespace quiltora::test {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "symmetry/leaves.h"
+#include "symmetry/test_symmetry.h"
 
 namespace quiltora::test {
 

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <new>
 
-#include "common/strings.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -92,13 +91,9 @@ void SetModuleInstance(void* instance) { gInstance = instance; }
 
 void* ModuleInstance() { return gInstance; }
 
-int LoadModuleString(int id, char* buffer, int bufferSize) {
-  if (buffer == nullptr || bufferSize <= 0) return 0;
-  buffer[0] = '\0';
-  const char* text = quiltora::FindModuleString(id);
-  if (text == nullptr) return 0;
-  std::snprintf(buffer, static_cast<size_t>(bufferSize), "%s", text);
-  return static_cast<int>(std::strlen(buffer));
+int LoadResourceString(int, char* buffer, int bufferSize) {
+  if (buffer != nullptr && bufferSize > 0) buffer[0] = '\0';
+  return 0;
 }
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/strings.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -85,18 +84,10 @@ void SetModuleInstance(void* instance) { gInstance = static_cast<HINSTANCE>(inst
 
 void* ModuleInstance() { return gInstance; }
 
-int LoadModuleString(int id, char* buffer, int bufferSize) {
+int LoadResourceString(int id, char* buffer, int bufferSize) {
   if (buffer == nullptr || bufferSize <= 0) return 0;
   buffer[0] = '\0';
-  // Programs that link the core without the module's resources (the tests)
-  // read the same table compiled in.
-  if (gInstance == nullptr) {
-    const char* text = quiltora::FindModuleString(id);
-    if (text == nullptr) return 0;
-    std::snprintf(buffer, static_cast<size_t>(bufferSize), "%s", text);
-    return static_cast<int>(std::strlen(buffer));
-  }
-  return LoadStringA(gInstance, static_cast<UINT>(id), buffer, bufferSize);
+  return gInstance != nullptr ? LoadStringA(gInstance, static_cast<UINT>(id), buffer, bufferSize) : 0;
 }
 
 }  // namespace platform
