@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/tile_operations.h"
 #include "symmetry/leaves.h"
 
 namespace quiltora {
@@ -71,7 +72,7 @@ void BM_FeatherSource(benchmark::State& state) {
   double featherSeconds = 0, memcpySeconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    setup.symmetry->FeatherSource(source, rowBytes, 3, work.data(), workRowBytes, 3);
+    FeatherSource(*setup.symmetry, TileBuffers{source, rowBytes, 3, work.data(), workRowBytes, 3});
     const auto middle = std::chrono::steady_clock::now();
     std::memcpy(copy.data(), work.data(), work.size());
     benchmark::DoNotOptimize(copy.data());

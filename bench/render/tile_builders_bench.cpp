@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/tile_operations.h"
 #include "symmetry/leaves.h"
 
 namespace quiltora {
@@ -113,8 +114,8 @@ void BM_BuildTile(benchmark::State& state) {
   double builderSeconds = 1e30;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(
-        symmetry->BuildTile(source.data(), sourceRowBytes, 3, SilentProgress(), tile.data(), tileRowBytes, 3));
+    benchmark::DoNotOptimize(BuildTile(
+        *symmetry, TileBuffers{source.data(), sourceRowBytes, 3, tile.data(), tileRowBytes, 3}, SilentProgress()));
     benchmark::ClobberMemory();
     builderSeconds = std::min(builderSeconds, SecondsSince(start));
   }

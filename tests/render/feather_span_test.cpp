@@ -9,6 +9,7 @@
 
 #include "render/feather_members.h"
 #include "render/feather_test_support.h"
+#include "render/tile_operations.h"
 #include "symmetry/leaves.h"
 #include "symmetry/test_symmetry.h"
 
@@ -174,8 +175,8 @@ class GoldBrickFeather : public ::testing::Test {
     copy_ = work_;
   }
   int16_t Feather() {
-    return TestSymmetry()->FeatherSource(source_.pixels.data(), source_.RowBytes(), 3, work_.pixels.data(),
-                                               work_.RowBytes(), 3);
+    return FeatherSource(*TestSymmetry(), TileBuffers{source_.pixels.data(), source_.RowBytes(), 3, work_.pixels.data(),
+                                                      work_.RowBytes(), 3});
   }
   const uint8_t* Source(int32_t x, int32_t y) const { return source_.At(x + 3, y + 3); }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "render/tile_operations.h"
 #include "symmetry/leaves.h"
 #include "symmetry/test_symmetry.h"
 
@@ -64,8 +65,8 @@ FeatherCall RunFeather(const FeatherImage& image, int16_t mode) {
   }
   call.copy = call.work;
   if (symmetry.featherPixels != 0) {
-    call.status = symmetry.FeatherSource(call.source.pixels.data(), call.source.RowBytes(), mode,
-                                         call.work.pixels.data(), call.work.RowBytes(), mode);
+    call.status = FeatherSource(symmetry, TileBuffers{call.source.pixels.data(), call.source.RowBytes(), mode,
+                                                      call.work.pixels.data(), call.work.RowBytes(), mode});
   }
   return call;
 }
@@ -73,8 +74,8 @@ FeatherCall RunFeather(const FeatherImage& image, int16_t mode) {
 FeatherImage BuildTileFrom(const FeatherImage& work, int16_t mode) {
   TileSymmetry& symmetry = *TestSymmetry().get();
   FeatherImage tile(symmetry.tileWidth, symmetry.tileHeight, work.bytesPerPixel);
-  symmetry.BuildTile(work.pixels.data(), work.RowBytes(), mode, SilentProgress(), tile.pixels.data(), tile.RowBytes(),
-                     mode);
+  BuildTile(symmetry, TileBuffers{work.pixels.data(), work.RowBytes(), mode, tile.pixels.data(), tile.RowBytes(), mode},
+            SilentProgress());
   return tile;
 }
 

@@ -18,7 +18,6 @@
 #include "dialog/pane_layout.h"
 #include "composite/tile_image.h"
 #include "dialog/win32/dialog_win32.h"
-#include "host/run_state.h"
 #include "host/main_dialog.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
