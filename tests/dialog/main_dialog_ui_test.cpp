@@ -282,6 +282,42 @@ TEST_F(MainDialogUi, EveryTextFitsItsControl) {
       });
 }
 
+// Moved to a display of another scale, the dialog lays itself out again for
+// it: client area, controls and the previews, and back. Apply then renders
+// what it rendered before the move.
+TEST_F(MainDialogUi, FollowsAMoveToADisplayOfAnotherScale) {
+  RunDialog(nullptr, [&](HWND dialog) {
+    const int start = dialogtest::WindowDpi(dialog);
+    for (const int dpi : {start * 2, start * 3 / 2, start}) {
+      RECT window{};
+      GetWindowRect(dialog, &window);
+      const MainLayout layout = LayOutMainDialog(dpi);
+      RECT suggested{window.left, window.top, window.left + layout.clientWidth + 8,
+                     window.top + layout.clientHeight + 30};
+      SendMessageA(dialog, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+      RECT client{};
+      GetClientRect(dialog, &client);
+      EXPECT_EQ(client.right, layout.clientWidth) << dpi;
+      EXPECT_EQ(client.bottom, layout.clientHeight) << dpi;
+      for (const ControlPlace& place : layout.controls) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dialog, place.id), &r);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, place.left) << place.id << " at " << dpi;
+        EXPECT_EQ(r.top, place.top) << place.id << " at " << dpi;
+        EXPECT_EQ(r.right - r.left, place.width) << place.id << " at " << dpi;
+      }
+      // The source pane's picture is laid out again for the pane's new size.
+      const ParameterBlock block = Block();
+      const ControlPlace pane = layout.Place(IDC_SOURCE_PANE);
+      EXPECT_LE(block.sourcePaneImageRect.right, pane.width) << dpi;
+      EXPECT_GE(block.sourcePaneImageRect.left, (pane.width - (block.sourcePaneImageRect.right - block.sourcePaneImageRect.left)) / 2 - 2) << dpi;
+    }
+    EXPECT_TRUE(uitest::Click(dialog, dialogtest::ControlCentre(dialog, IDOK)));
+  });
+  EXPECT_TRUE(Headless().pixels == host_->image().pixels);
+}
+
 TEST_F(MainDialogUi, SmallTileIsShownOneToOne) {
   RunDialog(
       [](ParameterBlock* block) {
