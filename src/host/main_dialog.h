@@ -41,4 +41,9 @@ MainDialogRunner SetMainDialogRunner(MainDialogRunner runner);
 // module and the test program choose it at link time.
 int16_t LinkedMainDialog(const DialogRun& run);
 
+// The long side of the reduced image the linked dialog's panes show on the
+// display it will open on, so that the run reads its preview at that size
+// before the dialog opens. Defined by the linked dialog too.
+int32_t LinkedDialogPreviewSide(const plugin::FilterRecord* record);
+
 }  // namespace quiltora
