@@ -3,6 +3,7 @@
 // 17 have only mirror seams and are never feathered.
 #include <algorithm>
 
+#include "common/geometry_constants.h"
 #include "render/feather_members.h"
 #include "render/tile_operations.h"
 #include "symmetry/leaves.h"
@@ -88,12 +89,12 @@ void FeatherKiteLeaf(KiteSource* symmetry, bool whirlpool, const uint8_t* source
       MaskedBuffers(*symmetry, symmetry->x, source, sourceRowBytes, sourceMode, work, workRowBytes,
                     workMode);
   const int32_t n = symmetry->side;
-  const int32_t h = static_cast<int32_t>(0.8660254 * n - 0.5);
-  const PolygonVertex polygon[4] = {{0, 0},
-                                    {0, h - 1},
-                                    {static_cast<int32_t>(0.5 * n), h - 1},
-                                    {static_cast<int32_t>(0.75 * n) - 1,
-                                     static_cast<int32_t>(0.5 * 0.8660254 * n)}};
+  const int32_t h = static_cast<int32_t>(kHalfRootThree * n - 0.5);
+  const PolygonVertex polygon[4] = {
+      {0, 0},
+      {0, h - 1},
+      {static_cast<int32_t>(0.5 * n), h - 1},
+      {static_cast<int32_t>(0.75 * n) - 1, static_cast<int32_t>(0.5 * kHalfRootThree * n)}};
   const FeatherMask mask = MaskFor(*symmetry, polygon, 4);
   if (!mask.IsValid()) return;
   AffineMap images[6];
@@ -130,7 +131,7 @@ void FeatherStormAtSea(StormAtSea* storm, const uint8_t* source, int32_t sourceR
   const FeatherBuffers buffers =
       MaskedBuffers(*storm, storm->x, source, sourceRowBytes, sourceMode, work, workRowBytes, workMode);
   const int32_t n = storm->side;
-  const double s = 1.1547005 * n;
+  const double s = kTwoOverRootThree * n;
   const PolygonVertex polygon[4] = {
       {0, 0}, {static_cast<int32_t>(s), 0}, {static_cast<int32_t>(1.5 * s), n}, {static_cast<int32_t>(0.5 * s), n}};
   const FeatherMask mask = MaskFor(*storm, polygon, 4);
