@@ -54,11 +54,16 @@ struct ArtFonts {
 // cannot be used.
 bool MakeArt(const ArtSources& sources, std::vector<ArtPiece>* pieces, std::string* error);
 
-// The main dialog's background 220, the buttons 200..205, 218 and 219, and
-// the result pane's hover cursor 3000.
+// The scales the main dialog's pictures and the icons are drawn at, percent.
+constexpr int32_t kArtPercents[] = {100, 150, 200};
+
+// The main dialog's background 220, the buttons 200..205, 218 and 219 at
+// each scale (their ids moved by ArtBitmapId), and the result pane's hover
+// cursor 3000.
 void DialogArt(const ArtFonts& fonts, std::vector<ArtPiece>* pieces);
-// Bitmap 220; without its lettering when lettered is false.
-Canvas MainBackground(const ArtFonts& fonts, bool lettered);
+void ScaledDialogArt(const ArtFonts& fonts, int32_t percent, std::vector<ArtPiece>* pieces);
+// Bitmap 220 at the scale; without its lettering when lettered is false.
+Canvas MainBackground(const ArtFonts& fonts, bool lettered, double scale = 1.0);
 ArtPiece ResultHoverCursor();
 
 // The seventeen symmetry icons 2000..2016, drawn through the module at modulePath.

@@ -3,6 +3,7 @@
 // test script sets after the Windows builds; without it the tests are skipped.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include <sstream>
 
 #include "common/strings.h"
+#include "dialog/main_layout.h"
+#include "resources/resource_ids.h"
 #include "pe_file.h"
 
 namespace {
@@ -226,21 +229,32 @@ TEST(WindowsModule, CarriesEveryPictureAndCursorOfTheArtFolder) {
     petest::PeFile pe;
     std::string error;
     ASSERT_TRUE(petest::ReadPeFile(path, &pe, &error)) << error;
+    size_t listed = 0;
     for (const BitmapFact& fact : kBitmaps) {
-      const std::string id = std::to_string(fact.id);
-      ASSERT_EQ(pe.resources["#2"].count(id), 1u) << path << " lacks bitmap " << id;
-      const std::vector<uint8_t>& dib = pe.resources["#2"][id];
-      petest::DibHeader header;
-      ASSERT_TRUE(petest::ParseDib(dib, &header)) << "bitmap " << id;
-      EXPECT_EQ(header.width, fact.width) << "bitmap " << id;
-      EXPECT_EQ(header.height, fact.height) << "bitmap " << id << " (bottom row first)";
-      EXPECT_EQ(header.bitCount, fact.bitCount) << "bitmap " << id;
-      // The resource is the art file less its 14-byte file header.
-      const std::vector<uint8_t> file = ReadFile(std::string(QUILTORA_ART_DIR) + "/" + files.at(id));
-      ASSERT_GT(file.size(), 14u);
-      EXPECT_TRUE(std::equal(dib.begin(), dib.end(), file.begin() + 14, file.end())) << "bitmap " << id;
+      // The dialog's pictures and the icons come drawn at 1x, 1.5x and 2x,
+      // each within a pixel of its size at that scale.
+      for (const int percent : {100, 150, 200}) {
+        if (percent != 100 && fact.id == IDB_PATTERN) continue;
+        const std::string id = std::to_string(quiltora::ArtBitmapId(fact.id, percent));
+        ++listed;
+        ASSERT_EQ(pe.resources["#2"].count(id), 1u) << path << " lacks bitmap " << id;
+        const std::vector<uint8_t>& dib = pe.resources["#2"][id];
+        petest::DibHeader header;
+        ASSERT_TRUE(petest::ParseDib(dib, &header)) << "bitmap " << id;
+        EXPECT_LE(std::abs(header.width - fact.width * percent / 100.0), 1.0) << "bitmap " << id;
+        EXPECT_LE(std::abs(header.height - fact.height * percent / 100.0), 1.0) << "bitmap " << id << " (bottom row first)";
+        if (percent == 100) {
+          EXPECT_EQ(header.width, fact.width) << "bitmap " << id;
+          EXPECT_EQ(header.height, fact.height) << "bitmap " << id;
+        }
+        EXPECT_EQ(header.bitCount, fact.bitCount) << "bitmap " << id;
+        // The resource is the art file less its 14-byte file header.
+        const std::vector<uint8_t> file = ReadFile(std::string(QUILTORA_ART_DIR) + "/" + files.at(id));
+        ASSERT_GT(file.size(), 14u);
+        EXPECT_TRUE(std::equal(dib.begin(), dib.end(), file.begin() + 14, file.end())) << "bitmap " << id;
+      }
     }
-    EXPECT_EQ(pe.resources["#2"].size(), std::size(kBitmaps)) << path << ": bitmaps nobody listed";
+    EXPECT_EQ(pe.resources["#2"].size(), listed) << path << ": bitmaps nobody listed";
     for (int cursor : kCursors) {
       std::vector<petest::CursorImage> images;
       ASSERT_TRUE(petest::GroupCursor(pe, std::to_string(cursor), &images)) << path << " lacks cursor " << cursor;
