@@ -16,7 +16,12 @@ ArtPiece BitmapPiece(int32_t id, const std::string& file, const std::string& tit
 }
 
 Bytes FileBytes(const ArtPiece& piece) {
-  if (piece.kind == ArtKind::kCursor) return EncodeCursor(piece.picture, piece.hotspotX, piece.hotspotY);
+  if (piece.kind == ArtKind::kCursor) {
+    std::vector<CursorImage> larger;
+    for (const ArtPiece::CursorSize& size : piece.largerCursors)
+      larger.push_back(CursorImage{&size.picture, size.hotspotX, size.hotspotY});
+    return EncodeCursor(piece.picture, piece.hotspotX, piece.hotspotY, larger);
+  }
   if (!piece.bits.empty()) return EncodeBmp1(piece.bits, piece.picture.width(), piece.picture.height());
   return EncodeBmp24(piece.picture);
 }

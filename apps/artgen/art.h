@@ -20,6 +20,13 @@ struct ArtPiece {
   std::string title;  // what it is, for the art sheet
   Canvas picture;
   int32_t hotspotX = 0, hotspotY = 0;  // cursors
+  // A cursor's larger sizes (48 and 64), each drawn at its size, so that the
+  // system finds the one a display's scale asks for.
+  struct CursorSize {
+    Canvas picture;
+    int32_t hotspotX = 0, hotspotY = 0;
+  };
+  std::vector<CursorSize> largerCursors;
   std::vector<bool> bits;              // set for one-bit bitmaps: true is white
 };
 

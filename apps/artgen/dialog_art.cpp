@@ -159,16 +159,18 @@ void ScaledDialogArt(const ArtFonts& fonts, int32_t percent, std::vector<ArtPiec
 
 ArtPiece ResultHoverCursor() {
   // A four-way arrow: the pattern under the pointer can be dragged.
-  Canvas glyph(kCursorSize, kCursorSize);
-  const Colour ink = Hex(0x000000);
-  const double c = 16;
-  glyph.Fill(RectShape(c - 1, 6, c + 1, 26), ink);
-  glyph.Fill(RectShape(6, c - 1, 26, c + 1), ink);
-  glyph.Fill(PolygonShape({{c, 2}, {c + 5, 8}, {c - 5, 8}}), ink);
-  glyph.Fill(PolygonShape({{c, 30}, {c - 5, 24}, {c + 5, 24}}), ink);
-  glyph.Fill(PolygonShape({{2, c}, {8, c - 5}, {8, c + 5}}), ink);
-  glyph.Fill(PolygonShape({{30, c}, {24, c + 5}, {24, c - 5}}), ink);
-  return CursorPiece(IDCUR_RESULT_HOVER, "drag-3000.cur", "3000 result hover", glyph);
+  return CursorPiece(IDCUR_RESULT_HOVER, "drag-3000.cur", "3000 result hover", [](double scale) {
+    Canvas glyph = Canvas::Scaled(kCursorSize, kCursorSize, scale);
+    const Colour ink = Hex(0x000000);
+    const double c = 16;
+    glyph.Fill(RectShape(c - 1, 6, c + 1, 26), ink);
+    glyph.Fill(RectShape(6, c - 1, 26, c + 1), ink);
+    glyph.Fill(PolygonShape({{c, 2}, {c + 5, 8}, {c - 5, 8}}), ink);
+    glyph.Fill(PolygonShape({{c, 30}, {c - 5, 24}, {c + 5, 24}}), ink);
+    glyph.Fill(PolygonShape({{2, c}, {8, c - 5}, {8, c + 5}}), ink);
+    glyph.Fill(PolygonShape({{30, c}, {24, c + 5}, {24, c - 5}}), ink);
+    return glyph;
+  });
 }
 
 }  // namespace artgen

@@ -735,11 +735,26 @@ TEST_F(MainDialogUi, OutlineMovedAwayAndBackLeavesNoTrace) {
 TEST_F(MainDialogUi, ResultPaneCursors) {
   RunDialog(nullptr, [&](HWND dialog) {
     HWND result = GetDlgItem(dialog, kResultPane);
-    HCURSOR hover = LoadCursorA(GetModuleHandleA("Quiltora.8bf"), MAKEINTRESOURCEA(3000));
-    ASSERT_NE(hover, nullptr);
     const IntRect picture = Block().resultPaneImageRect;
     EXPECT_TRUE(uitest::MoveMouse(result, POINT{picture.left + 20, picture.top + 20}));
-    EXPECT_EQ(GetCursor(), hover);
+    // The module's hover cursor, at the size the system asks for at the dialog's scale.
+    const HCURSOR hover = GetCursor();
+    ASSERT_NE(hover, nullptr);
+    EXPECT_NE(hover, LoadCursor(nullptr, IDC_ARROW));
+    using MetricsForDpi = int(WINAPI*)(int, UINT);
+    const auto metricsForDpi = reinterpret_cast<MetricsForDpi>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi")));
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(hover, &info));
+    BITMAP shape{};
+    GetObjectA(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof shape, &shape);
+    if (metricsForDpi != nullptr) {
+      const int size = metricsForDpi(SM_CXCURSOR, UINT(dialogtest::WindowDpi(dialog)));
+      EXPECT_EQ(shape.bmWidth, size);
+      EXPECT_EQ(int(info.xHotspot), size / 2 - 1);
+    }
+    if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
     EXPECT_TRUE(uitest::MoveMouse(result, POINT{picture.left + 20, picture.top - 4}));
     EXPECT_NE(GetCursor(), hover);
     // A press in the band starts no drag.

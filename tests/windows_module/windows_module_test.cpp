@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "common/strings.h"
@@ -200,7 +201,7 @@ const BitmapFact kBitmaps[] = {
     {2015, 80, 75, 24},  {2016, 80, 75, 24},  // the symmetry icons
     {20560, 8, 8, 1},                         // the controls library's pattern
 };
-const int kCursors[] = {3000, 20496};  // every cursor is 32 x 32
+const int kCursors[] = {3000, 20496};  // every cursor is 32, 48 and 64 pixels square
 const int kMissingCursors[] = {3001};  // the result pane's drag hides the pointer instead
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
@@ -258,12 +259,15 @@ TEST(WindowsModule, CarriesEveryPictureAndCursorOfTheArtFolder) {
     for (int cursor : kCursors) {
       std::vector<petest::CursorImage> images;
       ASSERT_TRUE(petest::GroupCursor(pe, std::to_string(cursor), &images)) << path << " lacks cursor " << cursor;
+      // At the sizes the system asks for at 100, 150 and 200 %.
+      std::set<int32_t> sizes;
       for (const petest::CursorImage& image : images) {
-        EXPECT_EQ(image.dib.width, 32) << "cursor " << cursor;
-        EXPECT_EQ(image.dib.height, 64) << "cursor " << cursor << ": picture and mask";
-        EXPECT_LT(image.hotspotX, 32) << "cursor " << cursor;
-        EXPECT_LT(image.hotspotY, 32) << "cursor " << cursor;
+        sizes.insert(image.dib.width);
+        EXPECT_EQ(image.dib.height, 2 * image.dib.width) << "cursor " << cursor << ": picture and mask";
+        EXPECT_EQ(image.hotspotX, image.dib.width / 2 - 1) << "cursor " << cursor;
+        EXPECT_EQ(image.hotspotY, image.dib.width / 2 - 1) << "cursor " << cursor;
       }
+      EXPECT_EQ(sizes, (std::set<int32_t>{32, 48, 64})) << "cursor " << cursor;
     }
     for (int cursor : kMissingCursors) EXPECT_EQ(pe.resources["#12"].count(std::to_string(cursor)), 0u) << cursor;
     EXPECT_EQ(pe.resources["#12"].size(), std::size(kCursors)) << path << ": cursors nobody listed";

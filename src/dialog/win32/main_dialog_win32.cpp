@@ -293,7 +293,7 @@ BOOL Open(HWND dialog, plugin::FilterRecord* record) {
     EndWith(dialog, plugin::kMemFullErr);
     return TRUE;
   }
-  gDialog.hoverCursor = LoadCursorA(Instance(), MAKEINTRESOURCEA(IDCUR_RESULT_HOVER));
+  gDialog.hoverCursor = LoadCursorForDpi(Instance(), IDCUR_RESULT_HOVER, gDialog.layout.dpi);
   gDialog.dragCursor = LoadCursorA(Instance(), MAKEINTRESOURCEA(IDCUR_RESULT_DRAG));
   const ParameterBlock* block = gDialog.model->block();
   SliderSetRange(dialog, IDC_FEATHER_SLIDER, 0, 100, 1, block->feather);
@@ -428,6 +428,7 @@ void FollowDpiChange(HWND dialog, int32_t dpi, const RECT& suggested) {
   if (gPictures.labelFont != nullptr)
     SendDlgItemMessageA(dialog, IDC_TILE_SIZE_LABEL, WM_SETFONT, WPARAM(gPictures.labelFont), FALSE);
   LoadPictures(dpi);
+  gDialog.hoverCursor = LoadCursorForDpi(Instance(), IDCUR_RESULT_HOVER, dpi);
   // The panes make their pictures again for their new size.
   const LPARAM recordParam = reinterpret_cast<LPARAM>(gDialog.record);
   for (const int pane : {IDC_TILE_PREVIEW, IDC_RESULT_PANE, IDC_SOURCE_PANE})
