@@ -28,10 +28,14 @@ struct ArtPiece {
   };
   std::vector<CursorSize> largerCursors;
   std::vector<bool> bits;              // set for one-bit bitmaps: true is white
+  bool packed = false;                 // kept packed (dialog/packed_picture.h), not as a bitmap
 };
 
 // A bitmap piece.
 ArtPiece BitmapPiece(int32_t id, const std::string& file, const std::string& title, Canvas picture);
+// The piece drawn at that scale: the 1x one a bitmap "NAME-ID.bmp", the
+// 1.5x and 2x ones packed as "NAME-PERCENT-ID.qoi" under ArtBitmapId's ids.
+ArtPiece ScaledPiece(int32_t id, int32_t percent, const std::string& name, const std::string& title, Canvas picture);
 
 // The file the resource compiler reads for the piece.
 Bytes FileBytes(const ArtPiece& piece);

@@ -118,13 +118,8 @@ void DialogArt(const ArtFonts& fonts, std::vector<ArtPiece>* pieces) {
 void ScaledDialogArt(const ArtFonts& fonts, int32_t percent, std::vector<ArtPiece>* pieces) {
   using namespace quiltora;
   const double scale = percent / 100.0;
-  // The 1x files keep their plain names; the others say their scale.
   auto piece = [&](int32_t id, const std::string& name, const std::string& title, Canvas picture) {
-    const int32_t scaledId = ArtBitmapId(id, percent);
-    const std::string at = percent == 100 ? "" : "-" + std::to_string(percent);
-    const std::string suffix = percent == 100 ? "" : " at " + std::to_string(percent) + " %";
-    pieces->push_back(BitmapPiece(scaledId, name + at + "-" + std::to_string(id) + ".bmp",
-                                  std::to_string(scaledId) + " " + title + suffix, std::move(picture)));
+    pieces->push_back(ScaledPiece(id, percent, name, title, std::move(picture)));
   };
   piece(IDB_BACKGROUND, "background", "background", MainBackground(fonts, true, scale));
 

@@ -210,13 +210,8 @@ bool SymmetryIcons(const std::string& modulePath, const ArtFonts& fonts, std::ve
     for (const quiltora::SymmetryInfo& symmetry : quiltora::kSymmetries) {
       Canvas pattern;
       if (!RenderPattern(&module, symmetry.number, percent / 100.0, &pattern, error)) return false;
-      const int32_t scaledId = quiltora::ArtBitmapId(symmetry.iconBitmap, percent);
-      const std::string id = std::to_string(symmetry.iconBitmap);
-      const std::string at = percent == 100 ? "" : "-" + std::to_string(percent);
-      const std::string suffix = percent == 100 ? "" : " at " + std::to_string(percent) + " %";
-      pieces->push_back(BitmapPiece(scaledId, "symmetry" + at + "-" + id + ".bmp",
-                                    std::to_string(scaledId) + " " + symmetry.name + " (" +
-                                        std::to_string(symmetry.number) + ")" + suffix,
+      pieces->push_back(ScaledPiece(symmetry.iconBitmap, percent, "symmetry",
+                                    std::string(symmetry.name) + " (" + std::to_string(symmetry.number) + ")",
                                     Icon(pattern, symmetry.name, fonts, percent / 100.0)));
     }
   }

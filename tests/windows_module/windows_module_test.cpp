@@ -13,6 +13,7 @@
 
 #include "common/strings.h"
 #include "dialog/main_layout.h"
+#include "dialog/packed_picture.h"
 #include "resources/resource_ids.h"
 #include "pe_file.h"
 
@@ -216,7 +217,7 @@ std::map<std::string, std::string> ArtFileNames() {
   for (std::string line; std::getline(script, line);) {
     std::istringstream words(line);
     std::string id, type, file;
-    if (words >> id >> type >> file && (type == "BITMAP" || type == "CURSOR") && file.size() > 6)
+    if (words >> id >> type >> file && (type == "BITMAP" || type == "CURSOR" || type == "RCDATA") && file.size() > 6)
       names[id] = file.substr(5, file.size() - 6);  // "art/NAME" without quotes and folder
   }
   return names;
@@ -230,24 +231,32 @@ TEST(WindowsModule, CarriesEveryPictureAndCursorOfTheArtFolder) {
     petest::PeFile pe;
     std::string error;
     ASSERT_TRUE(petest::ReadPeFile(path, &pe, &error)) << error;
-    size_t listed = 0;
+    size_t listed = 0, packed = 0;
     for (const BitmapFact& fact : kBitmaps) {
       // The dialog's pictures and the icons come drawn at 1x, 1.5x and 2x,
       // each within a pixel of its size at that scale.
       for (const int percent : {100, 150, 200}) {
         if (percent != 100 && fact.id == IDB_PATTERN) continue;
         const std::string id = std::to_string(quiltora::ArtBitmapId(fact.id, percent));
+        if (percent != 100) {
+          // Packed, as the art file holds it, and unpacked to its size.
+          ++packed;
+          ASSERT_EQ(pe.resources["#10"].count(id), 1u) << path << " lacks packed picture " << id;
+          const std::vector<uint8_t>& data = pe.resources["#10"][id];
+          EXPECT_TRUE(data == ReadFile(std::string(QUILTORA_ART_DIR) + "/" + files.at(id))) << "picture " << id;
+          quiltora::UnpackedPicture picture;
+          ASSERT_TRUE(quiltora::UnpackPicture(data.data(), data.size(), 1 << 22, &picture)) << "picture " << id;
+          EXPECT_LE(std::abs(picture.width - fact.width * percent / 100.0), 1.0) << "picture " << id;
+          EXPECT_LE(std::abs(picture.height - fact.height * percent / 100.0), 1.0) << "picture " << id;
+          continue;
+        }
         ++listed;
         ASSERT_EQ(pe.resources["#2"].count(id), 1u) << path << " lacks bitmap " << id;
         const std::vector<uint8_t>& dib = pe.resources["#2"][id];
         petest::DibHeader header;
         ASSERT_TRUE(petest::ParseDib(dib, &header)) << "bitmap " << id;
-        EXPECT_LE(std::abs(header.width - fact.width * percent / 100.0), 1.0) << "bitmap " << id;
-        EXPECT_LE(std::abs(header.height - fact.height * percent / 100.0), 1.0) << "bitmap " << id << " (bottom row first)";
-        if (percent == 100) {
-          EXPECT_EQ(header.width, fact.width) << "bitmap " << id;
-          EXPECT_EQ(header.height, fact.height) << "bitmap " << id;
-        }
+        EXPECT_EQ(header.width, fact.width) << "bitmap " << id;
+        EXPECT_EQ(header.height, fact.height) << "bitmap " << id << " (bottom row first)";
         EXPECT_EQ(header.bitCount, fact.bitCount) << "bitmap " << id;
         // The resource is the art file less its 14-byte file header.
         const std::vector<uint8_t> file = ReadFile(std::string(QUILTORA_ART_DIR) + "/" + files.at(id));
@@ -256,6 +265,7 @@ TEST(WindowsModule, CarriesEveryPictureAndCursorOfTheArtFolder) {
       }
     }
     EXPECT_EQ(pe.resources["#2"].size(), listed) << path << ": bitmaps nobody listed";
+    EXPECT_EQ(pe.resources["#10"].size(), packed) << path << ": packed pictures nobody listed";
     for (int cursor : kCursors) {
       std::vector<petest::CursorImage> images;
       ASSERT_TRUE(petest::GroupCursor(pe, std::to_string(cursor), &images)) << path << " lacks cursor " << cursor;
