@@ -18,6 +18,7 @@
 #include "abi/parameter_block.h"
 #include "controls/ui_scale.h"
 #include "dialog/main_layout.h"
+#include "dialog/packed_picture.h"
 #include "dialog/pane_layout.h"
 #include "dialog_driver.h"
 #include "dialog_fixture.h"
@@ -140,27 +141,36 @@ TEST_F(MainDialogUi, OpensPlacedSizedPaintedWithTheModulesPictures) {
     const int percent = dpi * 100 / 96;
     const Picture shown = uitest::CaptureClient(dialog);
     HMODULE moduleHandle = GetModuleHandleA("Quiltora.8bf");
-    HBITMAP background = LoadBitmapA(moduleHandle, MAKEINTRESOURCEA(ArtBitmapId(IDB_BACKGROUND, percent)));
-    BITMAP size{};
-    if (background == nullptr || GetObjectA(background, sizeof size, &size) == 0 || size.bmWidth != width) {
-      // No art drawn for this scale among the module's pictures.
-      std::printf("no background drawn for %d %%: its pixels are not compared\n", percent);
-      if (background != nullptr) DeleteObject(background);
-      background = nullptr;
-    }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     std::vector<uint32_t> art(size_t(width) * height);
-    HDC screen = GetDC(nullptr);
-    if (background != nullptr) {
-      ASSERT_EQ(GetDIBits(screen, background, 0, height, art.data(), &info, DIB_RGB_COLORS), height);
+    bool background = false;
+    if (percent == 100) {
+      HBITMAP bitmap = LoadBitmapA(moduleHandle, MAKEINTRESOURCEA(IDB_BACKGROUND));
+      ASSERT_NE(bitmap, nullptr);
+      BITMAPINFO info{};
+      info.bmiHeader.biSize = sizeof info.bmiHeader;
+      info.bmiHeader.biWidth = width;
+      info.bmiHeader.biHeight = -height;
+      info.bmiHeader.biPlanes = 1;
+      info.bmiHeader.biBitCount = 32;
+      HDC screen = GetDC(nullptr);
+      EXPECT_EQ(GetDIBits(screen, bitmap, 0, height, art.data(), &info, DIB_RGB_COLORS), height);
+      ReleaseDC(nullptr, screen);
+      DeleteObject(bitmap);
+      background = true;
+    } else if (HRSRC found = FindResourceA(moduleHandle, MAKEINTRESOURCEA(ArtBitmapId(IDB_BACKGROUND, percent)),
+                                           MAKEINTRESOURCEA(10))) {
+      // The larger pictures are kept packed.
+      const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(moduleHandle, found)));
+      UnpackedPicture picture;
+      ASSERT_TRUE(UnpackPicture(data, SizeofResource(moduleHandle, found), int64_t(width) * height, &picture));
+      ASSERT_EQ(picture.width, width);
+      ASSERT_EQ(picture.height, height);
+      for (size_t i = 0; i < art.size(); ++i)
+        art[i] = uint32_t(picture.rgb[3 * i]) << 16 | uint32_t(picture.rgb[3 * i + 1]) << 8 | picture.rgb[3 * i + 2];
+      background = true;
+    } else {
+      ADD_FAILURE() << "no background drawn for " << percent << " %";
     }
-    ReleaseDC(nullptr, screen);
-    if (background != nullptr) DeleteObject(background);
     std::vector<RECT> childRects;
     for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
       RECT r{};
@@ -169,7 +179,7 @@ TEST_F(MainDialogUi, OpensPlacedSizedPaintedWithTheModulesPictures) {
       childRects.push_back(r);
     }
     int compared = 0, wrong = 0;
-    for (int y = 0; y < height && background != nullptr; ++y)
+    for (int y = 0; y < height && background; ++y)
       for (int x = 0; x < width; ++x) {
         bool covered = false;
         for (const RECT& r : childRects) covered = covered || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
@@ -178,9 +188,7 @@ TEST_F(MainDialogUi, OpensPlacedSizedPaintedWithTheModulesPictures) {
         if ((art[size_t(y) * width + x] & 0xFFFFFF) != shown.At(x, y) && ++wrong <= 3)
           ADD_FAILURE() << "background differs at " << x << ", " << y;
       }
-    if (background != nullptr) {
-      EXPECT_GT(compared, 60000 * s * s);
-    }
+    EXPECT_GT(compared, 60000 * s * s);
 
     // The result pane shows the module's composite, inside its one-pixel black line.
     dialogtest::ResultPicture result;
@@ -735,11 +743,26 @@ TEST_F(MainDialogUi, OutlineMovedAwayAndBackLeavesNoTrace) {
 TEST_F(MainDialogUi, ResultPaneCursors) {
   RunDialog(nullptr, [&](HWND dialog) {
     HWND result = GetDlgItem(dialog, kResultPane);
-    HCURSOR hover = LoadCursorA(GetModuleHandleA("Quiltora.8bf"), MAKEINTRESOURCEA(3000));
-    ASSERT_NE(hover, nullptr);
     const IntRect picture = Block().resultPaneImageRect;
     EXPECT_TRUE(uitest::MoveMouse(result, POINT{picture.left + 20, picture.top + 20}));
-    EXPECT_EQ(GetCursor(), hover);
+    // The module's hover cursor, at the size the system asks for at the dialog's scale.
+    const HCURSOR hover = GetCursor();
+    ASSERT_NE(hover, nullptr);
+    EXPECT_NE(hover, LoadCursor(nullptr, IDC_ARROW));
+    using MetricsForDpi = int(WINAPI*)(int, UINT);
+    const auto metricsForDpi = reinterpret_cast<MetricsForDpi>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi")));
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(hover, &info));
+    BITMAP shape{};
+    GetObjectA(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof shape, &shape);
+    if (metricsForDpi != nullptr) {
+      const int size = metricsForDpi(SM_CXCURSOR, UINT(dialogtest::WindowDpi(dialog)));
+      EXPECT_EQ(shape.bmWidth, size);
+      EXPECT_EQ(int(info.xHotspot), size / 2 - 1);
+    }
+    if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
     EXPECT_TRUE(uitest::MoveMouse(result, POINT{picture.left + 20, picture.top - 4}));
     EXPECT_NE(GetCursor(), hover);
     // A press in the band starts no drag.

@@ -1,5 +1,7 @@
 #include "controls/win32/dpi_win32.h"
 
+#include <vector>
+
 #include "controls/ui_scale.h"
 
 namespace quiltora {
@@ -17,6 +19,7 @@ using DpiForWindowFn = UINT(WINAPI*)(HWND);
 using DpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 using DialogBehaviourFn = BOOL(WINAPI*)(HWND, int, int);
 using ControlBehaviourFn = BOOL(WINAPI*)(HWND, int, int);
+using MetricsForDpiFn = int(WINAPI*)(int, UINT);
 
 struct DpiFunctions {
   SetThreadContextFn setThreadContext = nullptr;
@@ -24,6 +27,7 @@ struct DpiFunctions {
   DpiForMonitorFn dpiForMonitor = nullptr;
   DialogBehaviourFn dialogBehaviour = nullptr;
   ControlBehaviourFn controlBehaviour = nullptr;
+  MetricsForDpiFn metricsForDpi = nullptr;
 };
 
 template <typename Function>
@@ -40,6 +44,7 @@ const DpiFunctions& Functions() {
     f.dpiForWindow = Find<DpiForWindowFn>(user, "GetDpiForWindow");
     f.dialogBehaviour = Find<DialogBehaviourFn>(user, "SetDialogDpiChangeBehavior");
     f.controlBehaviour = Find<ControlBehaviourFn>(user, "SetDialogControlDpiChangeBehavior");
+    f.metricsForDpi = Find<MetricsForDpiFn>(user, "GetSystemMetricsForDpi");
     // Kept loaded for the life of the process, as the system's own DLLs are.
     HMODULE shcore = LoadLibraryA("shcore.dll");
     f.dpiForMonitor = Find<DpiForMonitorFn>(shcore, "GetDpiForMonitor");
@@ -83,6 +88,24 @@ int32_t MonitorDpi(HWND window) {
     if (monitor != nullptr && SUCCEEDED(f.dpiForMonitor(monitor, kEffectiveDpi, &x, &y)) && x > 0) return int32_t(x);
   }
   return SystemDpi();
+}
+
+HCURSOR LoadCursorForDpi(HINSTANCE instance, int id, int32_t dpi) {
+  const DpiFunctions& f = Functions();
+  const int size = f.metricsForDpi != nullptr ? f.metricsForDpi(SM_CXCURSOR, UINT(dpi)) : 0;
+  if (size <= 0) return LoadCursorA(instance, MAKEINTRESOURCEA(id));
+  struct Loaded {
+    HINSTANCE instance;
+    int id, size;
+    HCURSOR cursor;
+  };
+  static std::vector<Loaded> loaded;
+  for (const Loaded& l : loaded)
+    if (l.instance == instance && l.id == id && l.size == size) return l.cursor;
+  HANDLE cursor = LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_CURSOR, size, size, 0);
+  if (cursor == nullptr) return nullptr;
+  loaded.push_back(Loaded{instance, id, size, static_cast<HCURSOR>(cursor)});
+  return static_cast<HCURSOR>(cursor);
 }
 
 void TakeOverDpiChanges(HWND dialog) {

@@ -31,6 +31,12 @@ int32_t MonitorDpi(HWND window);
 // The system dpi (LOGPIXELSX of the screen).
 int32_t SystemDpi();
 
+// The module's cursor resource at the size the system asks for at that dpi
+// (the cursor size metric for the dpi where the system can say; else the
+// size it loads by itself). Kept for the life of the process: at most one
+// per cursor and size. Null when the resource is missing.
+HCURSOR LoadCursorForDpi(HINSTANCE instance, int id, int32_t dpi);
+
 // Stops the dialog manager from rescaling the dialog and its controls when
 // its dpi changes: the dialog lays itself out again from WM_DPICHANGED.
 void TakeOverDpiChanges(HWND dialog);

@@ -105,6 +105,10 @@ LRESULT CALLBACK SourcePaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM l
 LRESULT CALLBACK ResultPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK TilePreviewProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
 
+// A packed picture of the module's resources (dialog/packed_picture.h) as a
+// bitmap; null when it is missing or damaged.
+HBITMAP LoadPackedPicture(HINSTANCE instance, int id);
+
 // Draws the picture with its top-left corner at (x, y), drawn for artDpi,
 // at the size it has at dpi: reduced with smoothing where the display's scale
 // lies between the sizes the art comes in, one to one where they agree.

@@ -20,6 +20,7 @@
 #include "dialog/main_layout.h"
 #include "dialog/pane_layout.h"
 #include "composite/tile_image.h"
+#include "dialog/packed_picture.h"
 #include "dialog/win32/dialog_win32.h"
 #include "host/main_dialog.h"
 #include "image/win32/gdi_owners.h"
@@ -54,7 +55,8 @@ HINSTANCE Instance() { return DialogInstance(); }
 
 HBITMAP LoadPicture(int id) {
   const int32_t percent = gPictures.artDpi * 100 / kBaseDpi;
-  return LoadBitmapA(Instance(), MAKEINTRESOURCEA(ArtBitmapId(id, percent)));
+  if (percent == 100) return LoadBitmapA(Instance(), MAKEINTRESOURCEA(id));
+  return LoadPackedPicture(Instance(), ArtBitmapId(id, percent));
 }
 
 void DeletePicture(HBITMAP* picture) {
@@ -292,7 +294,7 @@ BOOL Open(HWND dialog, plugin::FilterRecord* record) {
     EndWith(dialog, plugin::kMemFullErr);
     return TRUE;
   }
-  gDialog.hoverCursor = LoadCursorA(Instance(), MAKEINTRESOURCEA(IDCUR_RESULT_HOVER));
+  gDialog.hoverCursor = LoadCursorForDpi(Instance(), IDCUR_RESULT_HOVER, gDialog.layout.dpi);
   gDialog.dragCursor = LoadCursorA(Instance(), MAKEINTRESOURCEA(IDCUR_RESULT_DRAG));
   const ParameterBlock* block = gDialog.model->block();
   SliderSetRange(dialog, IDC_FEATHER_SLIDER, 0, 100, 1, block->feather);
@@ -428,6 +430,7 @@ void FollowDpiChange(HWND dialog, int32_t dpi, const RECT& suggested) {
   if (gPictures.labelFont != nullptr)
     SendDlgItemMessageA(dialog, IDC_TILE_SIZE_LABEL, WM_SETFONT, WPARAM(gPictures.labelFont), FALSE);
   LoadPictures(dpi);
+  gDialog.hoverCursor = LoadCursorForDpi(Instance(), IDCUR_RESULT_HOVER, dpi);
   // The panes make their pictures again for their new size.
   const LPARAM recordParam = reinterpret_cast<LPARAM>(gDialog.record);
   for (const int pane : {IDC_TILE_PREVIEW, IDC_RESULT_PANE, IDC_SOURCE_PANE})
@@ -516,6 +519,36 @@ void FitDroppedWidth(HWND list) {
   // The list's border and the items' margins either side.
   const int width = std::max(ScalePixels(kDroppedListWidth, dpi), widest + ScalePixels(12, dpi));
   SendMessageA(list, CB_SETDROPPEDWIDTH, WPARAM(width), 0);
+}
+
+HBITMAP LoadPackedPicture(HINSTANCE instance, int id) {
+  HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+  HGLOBAL loaded = found != nullptr ? LoadResource(instance, found) : nullptr;
+  const auto* data = static_cast<const uint8_t*>(loaded != nullptr ? LockResource(loaded) : nullptr);
+  UnpackedPicture picture;
+  // The largest of the module's pictures is the 2x background.
+  constexpr int64_t kMostPixels = 4 * 1024 * 1024;
+  if (data == nullptr || !UnpackPicture(data, SizeofResource(instance, found), kMostPixels, &picture)) return nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = -picture.height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr || bits == nullptr) return bitmap;
+  const size_t rowBytes = (size_t(picture.width) * 3 + 3) & ~size_t(3);
+  for (int32_t y = 0; y < picture.height; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(bits) + size_t(y) * rowBytes;
+    const uint8_t* rgb = picture.rgb.data() + size_t(y) * size_t(picture.width) * 3;
+    for (int32_t x = 0; x < picture.width; ++x, row += 3, rgb += 3) {
+      row[0] = rgb[2];
+      row[1] = rgb[1];
+      row[2] = rgb[0];
+    }
+  }
+  return bitmap;
 }
 
 HBITMAP SymmetryIcon(int32_t symmetry) {
