@@ -8,9 +8,6 @@
 namespace quiltora_cli {
 namespace {
 
-constexpr const char* kBlendModes[kBlendModeCount] = {"Normal", "Darken",     "Lighten",  "Hue",   "Saturation",
-                                                      "Color",  "Luminosity", "Multiply", "Screen"};
-
 std::string Lower(const std::string& text) {
   std::string out;
   for (char c : text) out += char(std::tolower(static_cast<unsigned char>(c)));
@@ -72,14 +69,14 @@ int32_t FindSymmetry(const std::string& text) {
   return 0;
 }
 
-const char* BlendModeName(int32_t mode) { return kBlendModes[mode - 1]; }
+const char* BlendModeName(int32_t mode) { return quiltora::kBlendModeNames[mode - 1].text; }
 
 int32_t FindBlendMode(const std::string& text) {
   if (int32_t number = SmallNumber(text, kBlendModeCount)) return number;
   const std::string lower = Lower(text);
-  if (lower == "colour") return 6;
+  if (lower == "colour") return quiltora::NumberOf(quiltora::BlendMode::kColor);
   for (int32_t mode = 1; mode <= kBlendModeCount; ++mode)
-    if (lower == Lower(kBlendModes[mode - 1])) return mode;
+    if (lower == Lower(BlendModeName(mode))) return mode;
   return 0;
 }
 

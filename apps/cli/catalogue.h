@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "composite/blend_mode.h"
 #include "symmetry/catalogue.h"
 
 namespace quiltora_cli {
 
-// The module's own catalogue of the symmetries.
+// The module's own catalogues of the symmetries and the blend modes.
+using quiltora::kBlendModeCount;
 using quiltora::kSymmetryCount;
 using quiltora::SymmetryInfo;
-constexpr int32_t kBlendModeCount = 9;
 
 // The catalogue's row of symmetry 1..17.
 const SymmetryInfo& Symmetry(int32_t number);

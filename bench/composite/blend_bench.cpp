@@ -69,7 +69,7 @@ const bool kRegistered = [] {
   for (int16_t pixelMode : {kPixelGray, kPixelThree}) {
     const std::string layout = pixelMode == kPixelGray ? "Gray" : "RGB";
     benchmark::RegisterBenchmark(("Memcpy/" + layout).c_str(), MemcpyBenchmark, BytesPerPixel(pixelMode));
-    for (int16_t blendMode = kBlendNormal; blendMode <= kBlendScreen; ++blendMode) {
+    for (int16_t blendMode = NumberOf(BlendMode::kNormal); blendMode <= NumberOf(BlendMode::kScreen); ++blendMode) {
       for (int32_t opacity : {100, 50}) {
         const std::string name =
             "BlendRow/" + layout + "/" + kModeNames[blendMode - 1] + "/" + std::to_string(opacity);

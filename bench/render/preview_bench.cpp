@@ -47,7 +47,7 @@ class Dialog {
     block_.symmetry = number;
     block_.feather = feather;
     block_.opacity = 100;
-    block_.blendMode = kBlendNormal;
+    block_.blendMode = NumberOf(BlendMode::kNormal);
     block_.sourcePaneImage = RefFromImage(Picture(37));
     block_.resultPaneImage = RefFromImage(Picture(11));
     block_.resultPaneWork = RefFromImage(Picture(5));

@@ -36,10 +36,10 @@ constexpr const RowKernel* kFullKernels[9] = {
     kKernelsOf<NormalFull>,
     kKernelsOf<DarkenFull>,
     kKernelsOf<LightenFull>,
-    kKernelsOf<ColourOp<kBlendHue, HueResult, false, KeepInput>>,
-    kKernelsOf<ColourOp<kBlendSaturation, SaturationResult, false, KeepInput>>,
-    kKernelsOf<ColourOp<kBlendColor, ColorResult, false, KeepInput>>,
-    kKernelsOf<ColourOp<kBlendLuminosity, LuminosityResult, false, NormalFull>>,
+    kKernelsOf<ColourOp<BlendMode::kHue, HueResult, false, KeepInput>>,
+    kKernelsOf<ColourOp<BlendMode::kSaturation, SaturationResult, false, KeepInput>>,
+    kKernelsOf<ColourOp<BlendMode::kColor, ColorResult, false, KeepInput>>,
+    kKernelsOf<ColourOp<BlendMode::kLuminosity, LuminosityResult, false, NormalFull>>,
     kKernelsOf<MultiplyFull>,
     kKernelsOf<ScreenFull>,
 };
@@ -47,10 +47,10 @@ constexpr const RowKernel* kOpacityKernels[9] = {
     kKernelsOf<NormalMix>,
     kKernelsOf<DarkenMix>,
     kKernelsOf<LightenMix>,
-    kKernelsOf<ColourOp<kBlendHue, HueResult, true, KeepInput>>,
-    kKernelsOf<ColourOp<kBlendSaturation, SaturationResult, true, KeepInput>>,
-    kKernelsOf<ColourOp<kBlendColor, ColorResult, true, KeepInput>>,
-    kKernelsOf<ColourOp<kBlendLuminosity, LuminosityResult, true, NormalMix>>,
+    kKernelsOf<ColourOp<BlendMode::kHue, HueResult, true, KeepInput>>,
+    kKernelsOf<ColourOp<BlendMode::kSaturation, SaturationResult, true, KeepInput>>,
+    kKernelsOf<ColourOp<BlendMode::kColor, ColorResult, true, KeepInput>>,
+    kKernelsOf<ColourOp<BlendMode::kLuminosity, LuminosityResult, true, NormalMix>>,
     kKernelsOf<MultiplyMix>,
     kKernelsOf<ScreenMix>,
 };
@@ -158,11 +158,11 @@ struct ChosenCompositor {
   explicit ChosenCompositor(const TileImage& tile) {
     const int32_t t = TransparencyOfOpacity(tile.opacity);
     if (t == 0) {
-      full = FullStrengthCompositorOf(tile.blendMode);
+      full = FullStrengthCompositorOf(NumberOf(tile.blendMode));
       return;
     }
-    withOpacity = OpacityCompositorOf(tile.blendMode);
-    const bool usesOpacityFactor = tile.blendMode == kBlendMultiply || tile.blendMode == kBlendScreen;
+    withOpacity = OpacityCompositorOf(NumberOf(tile.blendMode));
+    const bool usesOpacityFactor = tile.blendMode == BlendMode::kMultiply || tile.blendMode == BlendMode::kScreen;
     factor = usesOpacityFactor ? 255 - t : t;
   }
   bool valid() const { return full != nullptr || withOpacity != nullptr; }

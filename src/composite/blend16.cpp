@@ -185,7 +185,8 @@ void BlendRow16(const Blend16& blend, const TileRow16& tile, int32_t tileColumn,
   if (kernel == nullptr || tile.samples == nullptr || tile.width <= 0 || inputRow == nullptr ||
       outputRow == nullptr || pixelCount <= 0)
     return;
-  const bool usesOpacityFactor = blend.blendMode == kBlendMultiply || blend.blendMode == kBlendScreen;
+  const bool usesOpacityFactor =
+      blend.blendMode == NumberOf(BlendMode::kMultiply) || blend.blendMode == NumberOf(BlendMode::kScreen);
   const uint32_t factor = static_cast<uint32_t>(usesOpacityFactor ? static_cast<int32_t>(kScaleOf255) - t : t);
   const size_t channels = static_cast<size_t>(blend.channels);
   int32_t column = tileColumn % tile.width;

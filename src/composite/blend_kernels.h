@@ -117,10 +117,10 @@ struct KeepInput {
 // Colour-model operations: the mode's result X from image and tile colours,
 // mixed back towards the input by t when kMix. GrayOp gives the same bytes on
 // gray pixels without the colour model.
-template <int16_t kBlendMode, Rgb (*kResult)(const Rgb&, const Rgb&), bool kMixed, class GrayEquivalent>
+template <BlendMode kBlendMode, Rgb (*kResult)(const Rgb&, const Rgb&), bool kMixed, class GrayEquivalent>
 struct ColourOp {
   static constexpr bool kSeparable = false, kCopy = false, kMix = kMixed;
-  static constexpr int16_t kMode = kBlendMode;
+  static constexpr BlendMode kMode = kBlendMode;
   using GrayOp = GrayEquivalent;
   QUILTORA_ALWAYS_INLINE static Rgb Result(const Rgb& image, const Rgb& tile) { return kResult(image, tile); }
 };

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "composite/blend_mode.h"
+
 namespace quiltora {
 
 // Byte-shuffle controls of one pixel layout, for a 16-byte group of four
@@ -37,8 +39,8 @@ constexpr ColourLaneControls MakeColourLaneControls(int outputBytes, int tileByt
 // count consecutive pixels of one colour mode. Bytes of a four-byte output
 // pixel that are not red, green or blue keep what the output row held.
 struct ColourLaneRun {
-  int16_t blendMode = 0;  // 4 to 7
-  bool mixed = false;     // with transparency t
+  BlendMode blendMode = BlendMode::kHue;  // Hue, Saturation, Color or Luminosity
+  bool mixed = false;                     // with transparency t
   int32_t transparency = 0;
   int32_t outputBytes = 3, tileBytes = 3;  // 3 or 4
   const ColourLaneControls* controls = nullptr;

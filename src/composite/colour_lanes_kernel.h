@@ -159,24 +159,24 @@ QUILTORA_ALWAYS_INLINE inline Colour3<S> SetLumOf(const Shape<S>& shape, const C
   return Place<S>(shape, newHi, S::Select(S::Or(low, high), clippedMid, mid), newLo);
 }
 
-template <class S, int kMode>
+template <class S, BlendMode kMode>
 QUILTORA_ALWAYS_INLINE inline Colour3<S> ModeResult(const Colour3<S>& image, const Colour3<S>& tile) {
-  if constexpr (kMode == kBlendHue) {
+  if constexpr (kMode == BlendMode::kHue) {
     Shape<S> shape = ShapeOf<S>(tile);
     const Colour3<S> c = SetSatOf<S>(shape, S::Sub(Max3(image), Min3(image)));
     return SetLumOf<S, true>(shape, c, LumOf<S, true>(image));
-  } else if constexpr (kMode == kBlendSaturation) {
+  } else if constexpr (kMode == BlendMode::kSaturation) {
     Shape<S> shape = ShapeOf<S>(image);
     const Colour3<S> c = SetSatOf<S>(shape, S::Sub(Max3(tile), Min3(tile)));
     return SetLumOf<S, true>(shape, c, LumOf<S, true>(image));
-  } else if constexpr (kMode == kBlendColor) {
+  } else if constexpr (kMode == BlendMode::kColor) {
     return SetLumOf<S, false>(ShapeOf<S>(tile), tile, LumOf<S, false>(image));
   } else {
     return SetLumOf<S, false>(ShapeOf<S>(image), image, LumOf<S, false>(tile));
   }
 }
 
-template <class S, int kMode, bool kMixed, int kOutputStride, int kTileStride>
+template <class S, BlendMode kMode, bool kMixed, int kOutputStride, int kTileStride>
 int32_t BlendColourRun(const ColourLaneRun& run) {
   using F = typename S::F;
   const typename S::Codec codec(*run.controls);
@@ -210,7 +210,7 @@ int32_t BlendColourRun(const ColourLaneRun& run) {
   return whole;
 }
 
-template <class S, int kMode, bool kMixed>
+template <class S, BlendMode kMode, bool kMixed>
 int32_t BlendColourRunOfStrides(const ColourLaneRun& run) {
   if (run.outputBytes == 3)
     return run.tileBytes == 3 ? BlendColourRun<S, kMode, kMixed, 3, 3>(run)
@@ -218,7 +218,7 @@ int32_t BlendColourRunOfStrides(const ColourLaneRun& run) {
   return run.tileBytes == 3 ? BlendColourRun<S, kMode, kMixed, 4, 3>(run) : BlendColourRun<S, kMode, kMixed, 4, 4>(run);
 }
 
-template <class S, int kMode>
+template <class S, BlendMode kMode>
 int32_t BlendColourRunOfMode(const ColourLaneRun& run) {
   return run.mixed ? BlendColourRunOfStrides<S, kMode, true>(run) : BlendColourRunOfStrides<S, kMode, false>(run);
 }
@@ -227,10 +227,10 @@ template <class S>
 int32_t BlendColourLanesWith(const ColourLaneRun& run) {
   if ((run.outputBytes != 3 && run.outputBytes != 4) || (run.tileBytes != 3 && run.tileBytes != 4)) return 0;
   switch (run.blendMode) {
-    case kBlendHue: return BlendColourRunOfMode<S, kBlendHue>(run);
-    case kBlendSaturation: return BlendColourRunOfMode<S, kBlendSaturation>(run);
-    case kBlendColor: return BlendColourRunOfMode<S, kBlendColor>(run);
-    case kBlendLuminosity: return BlendColourRunOfMode<S, kBlendLuminosity>(run);
+    case BlendMode::kHue: return BlendColourRunOfMode<S, BlendMode::kHue>(run);
+    case BlendMode::kSaturation: return BlendColourRunOfMode<S, BlendMode::kSaturation>(run);
+    case BlendMode::kColor: return BlendColourRunOfMode<S, BlendMode::kColor>(run);
+    case BlendMode::kLuminosity: return BlendColourRunOfMode<S, BlendMode::kLuminosity>(run);
     default: return 0;
   }
 }

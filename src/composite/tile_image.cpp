@@ -57,21 +57,22 @@ void PixelImage::Unlock() {
 
 void TileImage::Reset(int32_t x, int32_t y) {
   opacity = 100;
-  blendMode = kBlendNormal;
+  blendMode = BlendMode::kNormal;
   originX = x;
   originY = y;
   offsetX = 0;
   offsetY = 0;
 }
 
-void TileImage::SetBlend(uint8_t newOpacity, int16_t newBlendMode) {
+void TileImage::SetBlend(uint8_t newOpacity, BlendMode newBlendMode) {
   opacity = newOpacity;
   blendMode = newBlendMode;
 }
 
 void TileImage::LoadFromBlock(const ParameterBlock& block) {
   opacity = static_cast<uint8_t>(block.opacity & 0xFF);
-  blendMode = static_cast<int16_t>(block.blendMode);
+  // A number from elsewhere that names no mode is kept; the compositors refuse it.
+  blendMode = static_cast<BlendMode>(block.blendMode);
   SetOffsetFromFractions(block.tileOffsetFracX, block.tileOffsetFracY);
   originX = WrapAdd(block.selectionX, offsetX);
   originY = WrapAdd(block.selectionY, offsetY);
@@ -82,7 +83,7 @@ void TileImage::StoreToBlock(ParameterBlock* block) const {
   block->tileOffsetFracX = destWidth != 0 ? static_cast<double>(offsetX) / destWidth : 0.0;
   block->tileOffsetFracY = destHeight != 0 ? static_cast<double>(offsetY) / destHeight : 0.0;
   block->opacity = opacity;
-  block->blendMode = blendMode;
+  block->blendMode = NumberOf(blendMode);
   block->tileOffsetX = offsetX;
   block->tileOffsetY = offsetY;
 }

@@ -7,21 +7,10 @@
 
 #include "abi/parameter_block.h"
 #include "common/pixels.h"
+#include "composite/blend_mode.h"
 #include "image/memory_block.h"
 
 namespace quiltora {
-
-enum BlendMode : int16_t {
-  kBlendNormal = 1,
-  kBlendDarken = 2,
-  kBlendLighten = 3,
-  kBlendHue = 4,
-  kBlendSaturation = 5,
-  kBlendColor = 6,
-  kBlendLuminosity = 7,
-  kBlendMultiply = 8,
-  kBlendScreen = 9,
-};
 
 // The pattern offset a stored fraction of the destination size gives:
 // trunc(size × fraction), saturated, with an offset stored as offset / size
@@ -67,13 +56,13 @@ struct TileImage : PixelImage {
   int32_t offsetX = 0;  // the user's shift of the pattern, part of the origin
   int32_t offsetY = 0;
   uint8_t opacity = 0;  // percent
-  int16_t blendMode = 0;
+  BlendMode blendMode = BlendMode::kNormal;
   int32_t rowShift = 0;       // horizontal shift from one band of tile rows to the next
   uint8_t byteOrderFlag = 0;  // 1: colour bytes blue, green, red; 0: red, green, blue
 
   // Opacity 100, Normal, origin (x, y), no offset.
   void Reset(int32_t x, int32_t y);
-  void SetBlend(uint8_t newOpacity, int16_t newBlendMode);
+  void SetBlend(uint8_t newOpacity, BlendMode newBlendMode);
   // Opacity, blend mode and offset from the settings record; origin = the
   // record's selection position + offset.
   void LoadFromBlock(const ParameterBlock& block);

@@ -19,8 +19,6 @@
 namespace quiltora {
 namespace {
 
-constexpr int32_t kBlendModes = 9;
-
 // What the model does without windows for the source: no file is chosen,
 // no area dialog is accepted, no question is answered yes.
 class NoSourceWindows : public SourceSurface {
@@ -333,7 +331,7 @@ void MainDialogModel::OpacityMoved(int32_t value) {
 
 void MainDialogModel::ModeChosen(int32_t listIndex) {
   ParameterBlock* b = block();
-  if (b == nullptr || listIndex < 0 || listIndex >= kBlendModes) return;
+  if (b == nullptr || listIndex < 0 || listIndex >= kBlendModeCount) return;
   b->blendMode = listIndex + 1;
   RefreshPreviews(false, true);
 }
@@ -510,7 +508,7 @@ void MainDialogModel::RefreshPreviews(bool tile, bool result) {
     }
   }
   if (result) {
-    if (run_->tile != nullptr) run_->tile->SetBlend(uint8_t(b->opacity & 0xFF), int16_t(b->blendMode));
+    if (run_->tile != nullptr) run_->tile->SetBlend(uint8_t(b->opacity & 0xFF), static_cast<BlendMode>(b->blendMode));
     CompositePreview(b, run_);
     surface_->RedrawResultPane();
   }

@@ -141,7 +141,7 @@ int16_t SetUpRun(ParameterBlock* block) {
     }
   }
   gFeather = block->feather;
-  gRun.tile->blendMode = int16_t(block->blendMode);
+  gRun.tile->blendMode = static_cast<BlendMode>(block->blendMode);
   // The selection is kept as fractions of the whole source (the pane shows the
   // whole picture), so the object is placed on the whole source: its
   // coordinates are the picture's, as the source bounds and the pattern

@@ -131,7 +131,7 @@ void CompositePreview(ParameterBlock* block, RunObjects* run) {
   if (block == nullptr || run == nullptr || run->tile == nullptr) return;
   TileImage& tile = *run->tile;
   const double scale = run->previewScale;
-  tile.SetBlend(uint8_t(block->opacity & 0xFF), int16_t(block->blendMode));
+  tile.SetBlend(uint8_t(block->opacity & 0xFF), static_cast<BlendMode>(block->blendMode));
   if (tile.opacity == 0) return;
   ImageBuffer* image = ImageFromRef(block->resultPaneImage);
   ImageBuffer* work = ImageFromRef(block->resultPaneWork);

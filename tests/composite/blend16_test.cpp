@@ -26,11 +26,13 @@ int64_t Separable(int mode, int32_t opacity, int64_t i, int64_t t) {
   const bool full = tr == 0;
   auto mix = [&](int64_t x) { return x + FloorDiv((i - x) * tr, kWhite); };
   switch (mode) {
-    case kBlendNormal: return full ? t : mix(t);
-    case kBlendDarken: return full ? std::min(i, t) : (i >= t ? mix(t) : i);
-    case kBlendLighten: return full ? std::max(i, t) : (t >= i ? mix(t) : i);
-    case kBlendMultiply: return full ? Product(t, i) : FloorDiv(a * Product(t, i) + (32640 - a) * i, kWhite);
-    case kBlendScreen: return (full ? Product(kWhite - i, t) : FloorDiv(a * Product(kWhite - i, t), kWhite)) + i;
+    case NumberOf(BlendMode::kNormal): return full ? t : mix(t);
+    case NumberOf(BlendMode::kDarken): return full ? std::min(i, t) : (i >= t ? mix(t) : i);
+    case NumberOf(BlendMode::kLighten): return full ? std::max(i, t) : (t >= i ? mix(t) : i);
+    case NumberOf(BlendMode::kMultiply):
+      return full ? Product(t, i) : FloorDiv(a * Product(t, i) + (32640 - a) * i, kWhite);
+    case NumberOf(BlendMode::kScreen):
+      return (full ? Product(kWhite - i, t) : FloorDiv(a * Product(kWhite - i, t), kWhite)) + i;
     default: return -1;
   }
 }
@@ -88,10 +90,10 @@ int64_t Sat(const Colour& c) { return *std::max_element(c.begin(), c.end()) - *s
 Colour ColourMode(int mode, int32_t opacity, const Colour& image, const Colour& tile) {
   Colour x{};
   switch (mode) {
-    case kBlendHue: x = SetLum(SetSat(tile, Sat(image)), Lum(image, true), true); break;
-    case kBlendSaturation: x = SetLum(SetSat(image, Sat(tile)), Lum(image, true), true); break;
-    case kBlendColor: x = SetLum(tile, Lum(image, false), false); break;
-    case kBlendLuminosity: x = SetLum(image, Lum(tile, false), false); break;
+    case NumberOf(BlendMode::kHue): x = SetLum(SetSat(tile, Sat(image)), Lum(image, true), true); break;
+    case NumberOf(BlendMode::kSaturation): x = SetLum(SetSat(image, Sat(tile)), Lum(image, true), true); break;
+    case NumberOf(BlendMode::kColor): x = SetLum(tile, Lum(image, false), false); break;
+    case NumberOf(BlendMode::kLuminosity): x = SetLum(image, Lum(tile, false), false); break;
     default: break;
   }
   const int64_t tr = Transparency(opacity);
@@ -124,8 +126,11 @@ std::vector<uint16_t> Blend(int16_t mode, int32_t opacity, int32_t channels, con
   return output;
 }
 
-constexpr int16_t kSeparableModes[] = {kBlendNormal, kBlendDarken, kBlendLighten, kBlendMultiply, kBlendScreen};
-constexpr int16_t kColourModes[] = {kBlendHue, kBlendSaturation, kBlendColor, kBlendLuminosity};
+constexpr int16_t kSeparableModes[] = {NumberOf(BlendMode::kNormal), NumberOf(BlendMode::kDarken),
+                                       NumberOf(BlendMode::kLighten), NumberOf(BlendMode::kMultiply),
+                                       NumberOf(BlendMode::kScreen)};
+constexpr int16_t kColourModes[] = {NumberOf(BlendMode::kHue), NumberOf(BlendMode::kSaturation),
+                                    NumberOf(BlendMode::kColor), NumberOf(BlendMode::kLuminosity)};
 
 TEST(Blend16Opacity, IsThe8BitTransparencyIn32768ths) {
   const int32_t cases[][2] = {{100, 0}, {99, 256}, {50, 16256}, {1, 32256}, {0, 32640}, {150, 0}, {-5, 32640}};
@@ -229,7 +234,7 @@ std::vector<uint8_t> Blend8(int16_t mode, int32_t opacity, int16_t pixelMode, co
   tile.rowBytes = static_cast<int32_t>(pixels.size());
   tile.destWidth = tile.width;
   tile.destHeight = 1;
-  tile.SetBlend(static_cast<uint8_t>(opacity), mode);
+  tile.SetBlend(static_cast<uint8_t>(opacity), static_cast<BlendMode>(mode));
   tile.pixels = pixels.data();
   BlendRow(&tile, input.data(), output.data(), 0, 0, pixelMode, pixelMode);
   tile.pixels = nullptr;
@@ -245,7 +250,7 @@ TEST(Blend16, AgreesWithThe8BitModesOnScaledBytes) {
   std::vector<uint8_t> ramp(256);
   std::vector<uint16_t> ramp16(256);
   for (int v = 0; v < 256; ++v) ramp[v] = static_cast<uint8_t>(v), ramp16[v] = Up(v);
-  for (int16_t mode = kBlendNormal; mode <= kBlendScreen; ++mode) {
+  for (int16_t mode = NumberOf(BlendMode::kNormal); mode <= NumberOf(BlendMode::kScreen); ++mode) {
     for (int32_t opacity : {100, 50}) {
       for (int input = 0; input < 256; ++input) {
         const auto output8 = Blend8(mode, opacity, kPixelGray, ramp, std::vector<uint8_t>(256, static_cast<uint8_t>(input)));
@@ -276,9 +281,9 @@ TEST(Blend16, AgreesWithThe8BitModesOnScaledBytes) {
 // A host's sample beyond white is read as white, never wrapped.
 TEST(Blend16, TakesSamplesAboveWhiteAsWhite) {
   const std::vector<uint16_t> samples = DenseSamples();
-  for (int16_t mode = kBlendNormal; mode <= kBlendScreen; ++mode) {
+  for (int16_t mode = NumberOf(BlendMode::kNormal); mode <= NumberOf(BlendMode::kScreen); ++mode) {
     for (int32_t opacity : {100, 50}) {
-      if (mode == kBlendNormal && opacity == 100) continue;  // copies the tile as it is
+      if (mode == NumberOf(BlendMode::kNormal) && opacity == 100) continue;  // copies the tile as it is
       for (int32_t channels : {1, 3}) {
         const std::vector<uint16_t> high(samples.size(), 65535), white(samples.size(), 32768);
         EXPECT_EQ(Blend(mode, opacity, channels, samples, high), Blend(mode, opacity, channels, samples, white))
@@ -303,7 +308,7 @@ TEST(Blend16RowWalk, RepeatsTheTileRowFromTheEntryColumn) {
                         {7, {20, 30, 10, 20, 30, 10, 20, 30}}};
   for (const Case& c : cases) {
     std::vector<uint16_t> output(input.size());
-    BlendRow16({kBlendNormal, 100, 3}, {tile.data(), 3}, c.column, input.data(), output.data(), 8);
+    BlendRow16({NumberOf(BlendMode::kNormal), 100, 3}, {tile.data(), 3}, c.column, input.data(), output.data(), 8);
     for (int x = 0; x < 8; ++x) {
       EXPECT_EQ(output[x * 3], c.firstSamples[x]) << "column " << c.column << " pixel " << x;
       EXPECT_EQ(output[x * 3 + 2], c.firstSamples[x] + 2) << "column " << c.column << " pixel " << x;
@@ -322,10 +327,10 @@ TEST(Blend16RowWalk, LeavesTheRowAloneWhenItCannotServeTheCall) {
   const Case cases[] = {
       {"mode 0", {0, 100, 3}, {tile.data(), 4}, input.data()},
       {"mode 10", {10, 50, 3}, {tile.data(), 4}, input.data()},
-      {"two channels", {kBlendNormal, 100, 2}, {tile.data(), 4}, input.data()},
-      {"no tile", {kBlendNormal, 100, 3}, {nullptr, 4}, input.data()},
-      {"empty tile", {kBlendNormal, 100, 3}, {tile.data(), 0}, input.data()},
-      {"no input", {kBlendNormal, 100, 3}, {tile.data(), 4}, nullptr},
+      {"two channels", {NumberOf(BlendMode::kNormal), 100, 2}, {tile.data(), 4}, input.data()},
+      {"no tile", {NumberOf(BlendMode::kNormal), 100, 3}, {nullptr, 4}, input.data()},
+      {"empty tile", {NumberOf(BlendMode::kNormal), 100, 3}, {tile.data(), 0}, input.data()},
+      {"no input", {NumberOf(BlendMode::kNormal), 100, 3}, {tile.data(), 4}, nullptr},
   };
   for (const Case& c : cases) {
     std::vector<uint16_t> output(12, 7);

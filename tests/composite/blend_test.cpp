@@ -26,7 +26,7 @@ struct RowTile {
     tile.rowBytes = static_cast<int32_t>(bytes.size());
     tile.destWidth = tile.width;
     tile.destHeight = 1;
-    tile.SetBlend(static_cast<uint8_t>(opacity), blendMode);
+    tile.SetBlend(static_cast<uint8_t>(opacity), static_cast<BlendMode>(blendMode));
     tile.byteOrderFlag = byteOrderFlag;
     tile.pixels = pixels.data();
   }
@@ -52,12 +52,12 @@ struct ChannelCase {
 
 TEST(BlendSeparable, GivesTheWorkedExamples) {
   const ChannelCase cases[] = {
-      {kBlendNormal, 100, 200, 100, 100},   {kBlendNormal, 50, 200, 100, 149},
-      {kBlendNormal, 50, 100, 200, 150},    {kBlendDarken, 100, 200, 100, 100},
-      {kBlendDarken, 50, 200, 100, 149},    {kBlendDarken, 50, 50, 100, 50},
-      {kBlendLighten, 50, 100, 200, 150},   {kBlendLighten, 50, 200, 100, 200},
-      {kBlendMultiply, 100, 200, 100, 78},  {kBlendMultiply, 50, 200, 100, 138},
-      {kBlendScreen, 100, 200, 100, 221},   {kBlendScreen, 50, 200, 100, 210},
+      {NumberOf(BlendMode::kNormal), 100, 200, 100, 100},  {NumberOf(BlendMode::kNormal), 50, 200, 100, 149},
+      {NumberOf(BlendMode::kNormal), 50, 100, 200, 150},   {NumberOf(BlendMode::kDarken), 100, 200, 100, 100},
+      {NumberOf(BlendMode::kDarken), 50, 200, 100, 149},   {NumberOf(BlendMode::kDarken), 50, 50, 100, 50},
+      {NumberOf(BlendMode::kLighten), 50, 100, 200, 150},  {NumberOf(BlendMode::kLighten), 50, 200, 100, 200},
+      {NumberOf(BlendMode::kMultiply), 100, 200, 100, 78}, {NumberOf(BlendMode::kMultiply), 50, 200, 100, 138},
+      {NumberOf(BlendMode::kScreen), 100, 200, 100, 221},  {NumberOf(BlendMode::kScreen), 50, 200, 100, 210},
   };
   for (const ChannelCase& c : cases) {
     RowTile row(kPixelGray, {static_cast<uint8_t>(c.tile)}, c.opacity, c.mode);
@@ -69,7 +69,8 @@ TEST(BlendSeparable, GivesTheWorkedExamples) {
 TEST(BlendSeparable, MatchesTheFormulasForEveryBytePair) {
   std::vector<uint8_t> ramp(256);
   for (int v = 0; v < 256; ++v) ramp[v] = static_cast<uint8_t>(v);
-  for (int16_t mode : {kBlendNormal, kBlendDarken, kBlendLighten, kBlendMultiply, kBlendScreen}) {
+  for (int16_t mode : {NumberOf(BlendMode::kNormal), NumberOf(BlendMode::kDarken), NumberOf(BlendMode::kLighten),
+                       NumberOf(BlendMode::kMultiply), NumberOf(BlendMode::kScreen)}) {
     for (int32_t opacity : {100, 99, 50, 1}) {
       RowTile row(kPixelGray, ramp, opacity, mode);
       for (int input = 0; input < 256; ++input) {
@@ -85,7 +86,8 @@ TEST(BlendSeparable, MatchesTheFormulasForEveryBytePair) {
 TEST(BlendColourModes, TreatGrayAsThreeEqualChannelsForEveryBytePair) {
   std::vector<uint8_t> ramp(256);
   for (int v = 0; v < 256; ++v) ramp[v] = static_cast<uint8_t>(v);
-  for (int16_t mode : {kBlendHue, kBlendSaturation, kBlendColor, kBlendLuminosity}) {
+  for (int16_t mode : {NumberOf(BlendMode::kHue), NumberOf(BlendMode::kSaturation), NumberOf(BlendMode::kColor),
+                       NumberOf(BlendMode::kLuminosity)}) {
     for (int32_t opacity : {100, 99, 50, 1}) {
       RowTile row(kPixelGray, ramp, opacity, mode);
       for (int input = 0; input < 256; ++input) {
@@ -129,7 +131,8 @@ TEST(BlendSeparable, TreatsTheChannelsOfEveryLayoutAlike) {
     for (uint8_t& b : input) b = static_cast<uint8_t>(random());
     const std::vector<int> tileChannels = ChannelBytes(layout.tileMode, true);
     const std::vector<int> outChannels = ChannelBytes(layout.outputMode, true);
-    for (int16_t mode : {kBlendNormal, kBlendDarken, kBlendLighten, kBlendMultiply, kBlendScreen}) {
+    for (int16_t mode : {NumberOf(BlendMode::kNormal), NumberOf(BlendMode::kDarken), NumberOf(BlendMode::kLighten),
+                         NumberOf(BlendMode::kMultiply), NumberOf(BlendMode::kScreen)}) {
       for (int32_t opacity : {100, 50}) {
         for (uint8_t flag : {0, 1}) {
           RowTile row(layout.tileMode, tileBytesRow, opacity, mode, flag);
@@ -186,10 +189,10 @@ struct ColourCase {
 
 TEST(BlendColourModes, GiveTheWorkedExamplesInBothByteOrders) {
   const ColourCase cases[] = {
-      {kBlendLuminosity, 100, {200, 100, 50}, {128, 128, 128}, {204, 104, 54}},
+      {NumberOf(BlendMode::kLuminosity), 100, {200, 100, 50}, {128, 128, 128}, {204, 104, 54}},
       // A gray tile: the tile's gray moved to the image's (rounded) luminosity.
-      {kBlendHue, 100, {200, 100, 50}, {90, 90, 90}, {125, 125, 125}},
-      {kBlendColor, 100, {128, 128, 128}, {255, 0, 0}, {255, 73, 73}},
+      {NumberOf(BlendMode::kHue), 100, {200, 100, 50}, {90, 90, 90}, {125, 125, 125}},
+      {NumberOf(BlendMode::kColor), 100, {128, 128, 128}, {255, 0, 0}, {255, 73, 73}},
   };
   for (const ColourCase& c : cases) {
     reference::ClipCounts counts;
@@ -232,7 +235,8 @@ std::vector<std::pair<reference::Colour, reference::Colour>> ColourPairs() {
 TEST(BlendColourModes, MatchTheColourModelOverADenseSample) {
   const auto pairs = ColourPairs();
   const int32_t count = static_cast<int32_t>(pairs.size());
-  const int16_t modes[] = {kBlendHue, kBlendSaturation, kBlendColor, kBlendLuminosity};
+  const int16_t modes[] = {NumberOf(BlendMode::kHue), NumberOf(BlendMode::kSaturation), NumberOf(BlendMode::kColor),
+                           NumberOf(BlendMode::kLuminosity)};
   const int32_t opacities[] = {100, 50};
   std::vector<reference::Colour> expected[4][2];
   for (int m = 0; m < 4; ++m) {
@@ -288,10 +292,10 @@ TEST(BlendColourModes, MatchTheColourModelOverADenseSample) {
 }
 
 TEST(BlendRowWalk, RepeatsTheTileRowFromTheEntryColumn) {
-  RowTile row(kPixelGray, {10, 11, 12}, 100, kBlendNormal);
+  RowTile row(kPixelGray, {10, 11, 12}, 100, NumberOf(BlendMode::kNormal));
   row.tile.destWidth = 7;
   EXPECT_EQ(row.Blend(std::vector<uint8_t>(7), 2), (std::vector<uint8_t>{12, 10, 11, 12, 10, 11, 12}));
-  row.tile.SetBlend(50, kBlendDarken);  // the opacity routines walk the same way
+  row.tile.SetBlend(50, BlendMode::kDarken);  // the opacity routines walk the same way
   EXPECT_EQ(row.Blend(std::vector<uint8_t>(7, 255), 2), (std::vector<uint8_t>{132, 131, 132, 132, 131, 132, 132}));
 }
 
@@ -302,7 +306,7 @@ TEST(BlendRowWalk, ServesTileRowsOf32KiBAndMore) {
     tileRow[x * 3] = static_cast<uint8_t>(x);
     tileRow[x * 3 + 1] = static_cast<uint8_t>(x >> 8);
   }
-  RowTile row(kPixelThree, tileRow, 100, kBlendNormal);
+  RowTile row(kPixelThree, tileRow, 100, NumberOf(BlendMode::kNormal));
   row.tile.destWidth = 4;
   const std::vector<uint8_t> output = row.Blend(std::vector<uint8_t>(12), kWidth - 2);
   const int32_t columns[] = {kWidth - 2, kWidth - 1, 0, 1};
@@ -334,9 +338,9 @@ TEST(BlendRowWalk, StepsThroughTheTileLikeAWrappingBytePointer) {
       std::vector<uint8_t> input(c.count * bpp, 0), output(c.count * bpp, 0);
       const std::vector<int32_t> columns =
           reference::WalkColumns(c.width, bpp, c.start, c.count, c.fractionStep, c.wholePixels * bpp);
-      FullStrengthCompositorOf(kBlendNormal)(tileRow.data(), c.width, c.width * bpp, c.start, 0, mode, c.count,
-                                             mode, output.data(), input.data(), c.fractionStep,
-                                             c.wholePixels * bpp, static_cast<int16_t>(bpp), 0);
+      FullStrengthCompositorOf(NumberOf(BlendMode::kNormal))(tileRow.data(), c.width, c.width * bpp, c.start, 0, mode,
+                                                             c.count, mode, output.data(), input.data(), c.fractionStep,
+                                                             c.wholePixels * bpp, static_cast<int16_t>(bpp), 0);
       for (int32_t x = 0; x < c.count; ++x) {
         ASSERT_EQ(output[x * bpp], static_cast<uint8_t>(columns[x])) << "width " << c.width << " pixel " << x;
         if (bpp == 3) {
@@ -344,9 +348,9 @@ TEST(BlendRowWalk, StepsThroughTheTileLikeAWrappingBytePointer) {
         }
       }
       std::vector<uint8_t> stepped(c.count * bpp, 0);  // the colour routines step the same way
-      OpacityCompositorOf(kBlendLuminosity)(tileRow.data(), c.width, c.width * bpp, c.start, 0, mode, c.count,
-                                            mode, stepped.data(), input.data(), 0, c.fractionStep,
-                                            c.wholePixels * bpp, static_cast<int16_t>(bpp), 0);
+      OpacityCompositorOf(NumberOf(BlendMode::kLuminosity))(
+          tileRow.data(), c.width, c.width * bpp, c.start, 0, mode, c.count, mode, stepped.data(), input.data(), 0,
+          c.fractionStep, c.wholePixels * bpp, static_cast<int16_t>(bpp), 0);
       if (mode == kPixelGray) {
         for (int32_t x = 0; x < c.count; ++x)
           ASSERT_EQ(stepped[x], static_cast<uint8_t>(columns[x])) << "width " << c.width << " pixel " << x;
@@ -356,7 +360,7 @@ TEST(BlendRowWalk, StepsThroughTheTileLikeAWrappingBytePointer) {
 }
 
 TEST(BlendRowWalk, SkipsTheFirstByteOfFourByteTilePixels) {
-  RowTile row(kPixelSkipFirst, {9, 1, 2, 3, 9, 4, 5, 6}, 100, kBlendNormal);
+  RowTile row(kPixelSkipFirst, {9, 1, 2, 3, 9, 4, 5, 6}, 100, NumberOf(BlendMode::kNormal));
   EXPECT_EQ(row.Blend(std::vector<uint8_t>(6), 0, kPixelThree), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(row.Blend(std::vector<uint8_t>(8), 1, kPixelSkipFirst, 7),
             (std::vector<uint8_t>{7, 4, 5, 6, 7, 1, 2, 3}));
@@ -365,7 +369,7 @@ TEST(BlendRowWalk, SkipsTheFirstByteOfFourByteTilePixels) {
 TEST(BlendRowWalk, LeavesTheRowAloneWhenItCannotServeTheCall) {
   const std::vector<uint8_t> input(8, 100);
   for (int16_t mode : {0, 2, 5, 11, -1}) {
-    RowTile row(kPixelGray, {1, 2}, 100, kBlendNormal);
+    RowTile row(kPixelGray, {1, 2}, 100, NumberOf(BlendMode::kNormal));
     std::vector<uint8_t> output(8, 0xEE);
     BlendRow(&row.tile, input.data(), output.data(), 0, 0, mode, mode);
     EXPECT_EQ(output, std::vector<uint8_t>(8, 0xEE)) << "output mode " << mode;
@@ -373,7 +377,7 @@ TEST(BlendRowWalk, LeavesTheRowAloneWhenItCannotServeTheCall) {
   const LayoutCase mismatched[] = {{kPixelGray, kPixelThree}, {kPixelFour, kPixelThree}, {kPixelThree, kPixelFour},
                                    {kPixelThree, kPixelGray}};
   for (const LayoutCase& layout : mismatched) {
-    RowTile row(layout.tileMode, std::vector<uint8_t>(12, 1), 50, kBlendScreen);
+    RowTile row(layout.tileMode, std::vector<uint8_t>(12, 1), 50, NumberOf(BlendMode::kScreen));
     row.tile.destWidth = 2;
     EXPECT_EQ(row.Blend(input, 0, layout.outputMode, 0xEE), std::vector<uint8_t>(8, 0xEE))
         << "tile " << layout.tileMode << " output " << layout.outputMode;
@@ -382,7 +386,7 @@ TEST(BlendRowWalk, LeavesTheRowAloneWhenItCannotServeTheCall) {
     RowTile row(kPixelGray, {1, 2}, 100, blendMode);
     EXPECT_EQ(row.Blend(input, 0, kPixelGray, 0xEE), std::vector<uint8_t>(8, 0xEE)) << "blend mode " << blendMode;
   }
-  RowTile unlocked(kPixelGray, {1, 2}, 100, kBlendNormal);
+  RowTile unlocked(kPixelGray, {1, 2}, 100, NumberOf(BlendMode::kNormal));
   unlocked.tile.pixels = nullptr;
   EXPECT_EQ(unlocked.Blend(input, 0, kPixelGray, 0xEE), std::vector<uint8_t>(8, 0xEE));
   EXPECT_EQ(FullStrengthCompositorOf(10), nullptr);

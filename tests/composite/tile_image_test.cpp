@@ -99,7 +99,7 @@ TEST(TileImageOffsets, DragAndOriginFollowTheOffsets) {
   TileImage tile;
   tile.Reset(4, 6);
   EXPECT_EQ(tile.opacity, 100);
-  EXPECT_EQ(tile.blendMode, kBlendNormal);
+  EXPECT_EQ(tile.blendMode, BlendMode::kNormal);
   tile.MoveOffsets(-3, 10);
   tile.MoveOffsets(1, 1);
   tile.SetOrigin(100, 200);
@@ -115,7 +115,7 @@ class TileImageBlock : public ::testing::Test {
 
 TEST_F(TileImageBlock, LoadTakesTheLowOpacityByteAndPlacesTheOriginAtSelectionPlusOffset) {
   block_.opacity = 0x132;
-  block_.blendMode = kBlendMultiply;
+  block_.blendMode = NumberOf(BlendMode::kMultiply);
   block_.tileOffsetFracX = 0.25;
   block_.tileOffsetFracY = -0.1;
   block_.selectionX = 7;
@@ -125,7 +125,7 @@ TEST_F(TileImageBlock, LoadTakesTheLowOpacityByteAndPlacesTheOriginAtSelectionPl
   tile.destHeight = 100;
   tile.LoadFromBlock(block_);
   EXPECT_EQ(tile.opacity, 0x32);
-  EXPECT_EQ(tile.blendMode, kBlendMultiply);
+  EXPECT_EQ(tile.blendMode, BlendMode::kMultiply);
   EXPECT_EQ(tile.offsetX, 50);
   EXPECT_EQ(tile.offsetY, -10);
   EXPECT_EQ(tile.originX, 57);
@@ -138,7 +138,7 @@ TEST_F(TileImageBlock, StoreThenLoadGivesBackEveryOffset) {
       TileImage stored;
       stored.destWidth = size;
       stored.destHeight = size + 1;
-      stored.SetBlend(37, kBlendScreen);
+      stored.SetBlend(37, BlendMode::kScreen);
       stored.offsetX = offset;
       stored.offsetY = -offset;
       stored.StoreToBlock(&block_);
@@ -149,13 +149,13 @@ TEST_F(TileImageBlock, StoreThenLoadGivesBackEveryOffset) {
       ASSERT_EQ(loaded.offsetX, offset) << "size " << size;
       ASSERT_EQ(loaded.offsetY, -offset) << "size " << size;
       ASSERT_EQ(loaded.opacity, 37);
-      ASSERT_EQ(loaded.blendMode, kBlendScreen);
+      ASSERT_EQ(loaded.blendMode, BlendMode::kScreen);
     }
   }
   EXPECT_EQ(block_.tileOffsetX, 29999);
   EXPECT_EQ(block_.tileOffsetY, -29999);
   EXPECT_EQ(block_.opacity, 37);
-  EXPECT_EQ(block_.blendMode, kBlendScreen);
+  EXPECT_EQ(block_.blendMode, NumberOf(BlendMode::kScreen));
 }
 
 TEST_F(TileImageBlock, UnreadableFractionsAndEmptyDestinationsStayFinite) {
@@ -246,12 +246,12 @@ TEST_F(TileImageMemory, RunImagesAreCreatedAfreshAndReleasedToNull) {
   ASSERT_NE(run.tile, nullptr);
   ASSERT_NE(run.featherWork, nullptr);
   EXPECT_EQ(run.tile->opacity, 100);
-  EXPECT_EQ(run.tile->blendMode, kBlendNormal);
+  EXPECT_EQ(run.tile->blendMode, BlendMode::kNormal);
   EXPECT_EQ(run.tile->memory.kind, kMemoryNone);
   run.tile->rowBytes = 8;
   run.tile->height = 2;
   ASSERT_EQ(run.tile->Allocate(), 0);
-  run.tile->SetBlend(20, kBlendDarken);
+  run.tile->SetBlend(20, BlendMode::kDarken);
   ASSERT_EQ(run.CreateImages(), 0);  // the earlier images go, pixels and all
   EXPECT_EQ(run.tile->opacity, 100);
   EXPECT_EQ(run.tile->memory.kind, kMemoryNone);

@@ -81,7 +81,7 @@ void Edit(ParameterBlock* block) {
   block->symmetry = 13;
   block->feather = 30;
   block->opacity = 50;
-  block->blendMode = quiltora::kBlendMultiply;
+  block->blendMode = quiltora::NumberOf(quiltora::BlendMode::kMultiply);
   block->selectionNormalised = quiltora::SelectionFrame{0.2, 0.3, 0.6, 0.55, 0.0};
   block->tileOffsetFracX = 0.125;
   block->tileOffsetFracY = 0.25;
@@ -170,7 +170,7 @@ TEST_F(DialogRunnerTest, OkAfterEditsRunsWithTheEditedSettingsAsARepeatDoes) {
   const ParameterBlock after = Block();
   EXPECT_EQ(after.showDialog, 0);
   EXPECT_EQ(after.opacity, 50);
-  EXPECT_EQ(after.blendMode, quiltora::kBlendMultiply);
+  EXPECT_EQ(after.blendMode, quiltora::NumberOf(quiltora::BlendMode::kMultiply));
   EXPECT_EQ(after.tileOffsetX, int32_t(90 * 0.125));
 
   // The same picture, repeated with the settings the dialog left.

@@ -264,9 +264,12 @@ TEST_F(PreviewAgreement, BlendsOpacityAndOffsetsMatchTheRun) {
     int32_t opacity, blendMode;
     double offsetX, offsetY;
   };
-  const Case cases[] = {{8, 60, quiltora::kBlendMultiply, 0.25, 0.5},     {1, 100, quiltora::kBlendLuminosity, 0.1, 0},
-                        {13, 35, quiltora::kBlendHue, -0.3, 0.2},         {12, 80, quiltora::kBlendScreen, 0, -0.45},
-                        {16, 100, quiltora::kBlendSaturation, 0.05, 0.9}, {4, 1, quiltora::kBlendColor, 0.6, 0.6}};
+  const Case cases[] = {{8, 60, quiltora::NumberOf(quiltora::BlendMode::kMultiply), 0.25, 0.5},
+                        {1, 100, quiltora::NumberOf(quiltora::BlendMode::kLuminosity), 0.1, 0},
+                        {13, 35, quiltora::NumberOf(quiltora::BlendMode::kHue), -0.3, 0.2},
+                        {12, 80, quiltora::NumberOf(quiltora::BlendMode::kScreen), 0, -0.45},
+                        {16, 100, quiltora::NumberOf(quiltora::BlendMode::kSaturation), 0.05, 0.9},
+                        {4, 1, quiltora::NumberOf(quiltora::BlendMode::kColor), 0.6, 0.6}};
   for (int32_t channels : {1, 3}) {
     const Image picture = hardening::ProbeImage(kWidth, kHeight, channels);
     for (const Case& c : cases) {
@@ -293,7 +296,9 @@ TEST_F(PreviewAgreement, CmykPreviewIsTheRunOnTheInvertedPictureInverted) {
   Image inverted = picture;
   for (uint8_t& byte : inverted.pixels) byte = uint8_t(255 - byte);
   for (int16_t number : {1, 5, 8, 11}) {
-    for (int32_t blendMode : {quiltora::kBlendDarken, quiltora::kBlendMultiply, quiltora::kBlendLuminosity}) {
+    for (int32_t blendMode :
+         {quiltora::NumberOf(quiltora::BlendMode::kDarken), quiltora::NumberOf(quiltora::BlendMode::kMultiply),
+          quiltora::NumberOf(quiltora::BlendMode::kLuminosity)}) {
       SCOPED_TRACE("symmetry " + std::to_string(number) + ", mode " + std::to_string(blendMode));
       const Settings settings{number, 0, 70, blendMode};
       const Selection s = Select(number, 21, 17, 37, 31, number == 1 ? 7 : 0);

@@ -55,7 +55,7 @@ class PreviewTest : public ::testing::Test {
     ASSERT_EQ(run_.CreateImages(), 0);
     block_ = ParameterBlock{};
     block_.opacity = 100;
-    block_.blendMode = kBlendNormal;
+    block_.blendMode = NumberOf(BlendMode::kNormal);
     run_.previewScale = 1.0;
   }
   void TearDown() override {
@@ -201,7 +201,7 @@ TEST_F(PreviewTest, FourChannelPicturesBlendInInvertedValues) {
     ImageBuffer* image = ImageFromRef(block_.resultPaneImage);
     for (int32_t i = 0; i < image->imageBytes; ++i) image->pixels[i] = uint8_t(i * 29 + 7);
     Select(8, 10, 10, 30, 30);
-    block_.blendMode = kBlendDarken;
+    block_.blendMode = NumberOf(BlendMode::kDarken);
     ASSERT_EQ(BuildPreviewTile(&block_, &run_), 1);
     const std::vector<uint8_t> imageBefore = Bytes(block_.resultPaneImage), tileBefore = TileBytes();
     CompositePreview(&block_, &run_);
@@ -232,7 +232,7 @@ TEST_F(PreviewTest, FourChannelPicturesBlendInInvertedValues) {
 TEST_F(PreviewTest, FourChannelColourModesKeepThePicturesFourthByte) {
   MakePictures(kFormatFour32, 64, 60, Probe, 64, 60, 0);
   Select(8, 10, 10, 30, 30);
-  block_.blendMode = kBlendLuminosity;
+  block_.blendMode = NumberOf(BlendMode::kLuminosity);
   ASSERT_EQ(BuildPreviewTile(&block_, &run_), 1);
   CompositePreview(&block_, &run_);
   const std::vector<uint8_t> first = Bytes(block_.resultPaneWork);
@@ -274,7 +274,7 @@ TEST_F(PreviewTest, RebuildResetsThePatternOffset) {
   EXPECT_EQ(block_.selectionY, run_.symmetry.get()->y);
   EXPECT_EQ(run_.tile->originX, run_.symmetry.get()->x);
   EXPECT_EQ(run_.tile->opacity, 100);
-  EXPECT_EQ(run_.tile->blendMode, kBlendNormal);
+  EXPECT_EQ(run_.tile->blendMode, BlendMode::kNormal);
 }
 
 // The feather work image comes first, then the tile; whichever cannot be had

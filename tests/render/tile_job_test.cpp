@@ -137,7 +137,10 @@ TEST_F(TileJobTest, RowsHoldTheWholeTileByteForByte) {
     int16_t mode;
     uint8_t opacity;
   };
-  const Blend blends[] = {{kBlendNormal, 100}, {kBlendMultiply, 50}, {kBlendHue, 100}, {kBlendLuminosity, 30}};
+  const Blend blends[] = {{NumberOf(BlendMode::kNormal), 100},
+                          {NumberOf(BlendMode::kMultiply), 50},
+                          {NumberOf(BlendMode::kHue), 100},
+                          {NumberOf(BlendMode::kLuminosity), 30}};
   constexpr int32_t kOutputWidth = 100;
   for (const int16_t mode : {kPixelGray, kPixelThree, kPixelFour}) {
     const size_t outputBytes = size_t(kOutputWidth) * size_t(BytesPerPixel(mode));
@@ -182,7 +185,7 @@ TEST_F(TileJobTest, RowsHoldTheWholeTileByteForByte) {
             if (y % 7 != 3 && y != wholeTile.height - 1) continue;
             for (const Blend& blend : blends)
               for (const int32_t column : {0, 1, wholeTile.width - 1, wholeTile.width / 2, -3}) {
-                wholeTile.SetBlend(blend.opacity, blend.mode);
+                wholeTile.SetBlend(blend.opacity, static_cast<BlendMode>(blend.mode));
                 BlendRow(&wholeTile, input.data(), fromTile.data(), column, y, mode, mode);
                 const int count = rows.ForwardPieces(y, pieces);
                 BlendRowPieces(&wholeTile, pieces, count, input.data(), fromRows.data(), column, mode);
