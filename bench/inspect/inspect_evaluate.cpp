@@ -14,7 +14,8 @@
 //  3. Noise (white and blurred) and cuts of the photograph: "no repeat".
 //
 // Prints every miss, then the figures and a confusion table for PNG and JPEG
-// apart. The same seed gives the same cases.
+// apart. The same seed gives the same cases. INSPECT_EVALUATE_KEEP=FOLDER
+// keeps the pictures that were misread there.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -372,10 +373,24 @@ int32_t LargestSize(quiltora::TileRule rule) {
   return 100;
 }
 
+// The standard deviation of the gray levels in a rectangle.
+double Spread(const Picture& picture, int32_t x0, int32_t y0, int32_t width, int32_t height) {
+  double sum = 0, squares = 0;
+  for (int32_t y = y0; y < y0 + height; ++y)
+    for (int32_t x = x0; x < x0 + width; ++x) {
+      const uint8_t* p = picture.pixels.data() + (size_t(y) * picture.width + x) * picture.channels;
+      const double v = picture.channels >= 3 ? 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2] : p[0];
+      sum += v, squares += v * v;
+    }
+  const double n = double(width) * height, mean = sum / n;
+  return std::sqrt(std::max(0.0, squares / n - mean * mean));
+}
+
 struct Pattern {
   int32_t symmetry = 1;
   std::string arguments;
   int32_t pictureWidth = 0, pictureHeight = 0;
+  std::string picture;  // which cut of which base
 };
 
 // A random pattern of the symmetry on a random cut of one of the bases; the
@@ -384,11 +399,15 @@ Pattern MakePattern(int32_t symmetry, Random* random, const Picture bases[2], co
                     bool shear = true) {
   Pattern p;
   p.symmetry = symmetry;
-  const Picture& base = bases[random->Pick(0, 3) != 0];  // mostly the enlarged one, where large tiles fit
+  const bool enlarged = random->Pick(0, 3) != 0;  // mostly the enlarged one, where large tiles fit
+  const Picture& base = bases[enlarged];
   p.pictureWidth = random->Pick(base.width * 3 / 5, base.width);
   p.pictureHeight = random->Pick(base.height * 3 / 5, base.height);
-  Save(basePath, Cut(base, random->Pick(0, base.width - p.pictureWidth), random->Pick(0, base.height - p.pictureHeight),
-                     p.pictureWidth, p.pictureHeight));
+  const int32_t x = random->Pick(0, base.width - p.pictureWidth), y = random->Pick(0, base.height - p.pictureHeight);
+  const Picture cut = Cut(base, x, y, p.pictureWidth, p.pictureHeight);
+  Save(basePath, cut);
+  p.picture = std::to_string(p.pictureWidth) + "x" + std::to_string(p.pictureHeight) + " at " + std::to_string(x) +
+              "," + std::to_string(y) + " of the sample" + (enlarged ? " enlarged" : "");
   const quiltora::SymmetryInfo& info = quiltora::kSymmetries[symmetry - 1];
   const double scale = std::min(p.pictureWidth / 960.0, p.pictureHeight / 720.0);
   const int32_t largest = std::max(30, int32_t(LargestSize(info.tile) * scale));
@@ -399,9 +418,15 @@ Pattern MakePattern(int32_t symmetry, Random* random, const Picture bases[2], co
                                                      ? largest
                                                      : std::max(30, int32_t(300 * scale)))
                              : w;
+  // A selection inside the sample's flat disc makes a flat picture, which
+  // holds every symmetry and repeats at every shift: one with some detail.
+  int32_t sx = 0, sy = 0;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    sx = random->Pick(0, p.pictureWidth - w - 1), sy = random->Pick(0, p.pictureHeight - h - 1);
+    if (Spread(cut, sx, sy, w, h) >= 8) break;
+  }
   std::ostringstream args;
-  args << "--symmetry " << symmetry << " --select " << random->Pick(0, p.pictureWidth - w - 1) << ','
-       << random->Pick(0, p.pictureHeight - h - 1) << ',' << w << ',' << h;
+  args << "--symmetry " << symmetry << " --select " << sx << ',' << sy << ',' << w << ',' << h;
   if (info.feather) args << " --feather " << random->Pick(0, 100);
   args << " --offset=" << random->Pick(-150, 150) << ',' << random->Pick(-150, 150);
   if (symmetry == 1 && shear) args << " --shear=" << random->Pick(-w / 3, w / 3);
@@ -419,6 +444,7 @@ int main(int argc, char** argv) {
   const int cases = argc > 1 ? std::atoi(argv[1]) : 204;
   const uint32_t seed = argc > 2 ? uint32_t(std::atoi(argv[2])) : 29u;
   Random random{std::mt19937(seed)};
+  const char* keep = std::getenv("INSPECT_EVALUATE_KEEP");  // a folder for the pictures inspect misread
   const fs::path folder = fs::temp_directory_path() / ("quiltora-inspect-evaluate-" + std::to_string(getpid()));
   fs::create_directories(folder);
   auto path = [&](const char* name) { return (folder / name).string(); };
@@ -458,9 +484,12 @@ int main(int argc, char** argv) {
       f.tenths += error <= 0.1;
       f.tiles += tileRight;
       if (error < 1e8) f.errors.push_back(error), ++f.cells;
+      if ((!groupRight || !latticeRight || !tileRight) && keep)
+        fs::copy_file(files[form], fs::path(keep) / ("case-" + std::to_string(i) + (form ? ".jpg" : ".png")),
+                      fs::copy_options::overwrite_existing);
       if (!groupRight || !latticeRight || !tileRight)
-        std::printf("case %d %s: %dx%d picture, %s: tile %dx%d shift %d: found %s, %s, a (%.1f, %.1f) b (%.1f, %.1f)%s%s\n",
-                    i, kForms[form], p.pictureWidth, p.pictureHeight, p.arguments.c_str(), w, h, shift, found.c_str(),
+        std::printf("case %d %s: %s, %s: tile %dx%d shift %d: found %s, %s, a (%.1f, %.1f) b (%.1f, %.1f)%s%s\n",
+                    i, kForms[form], p.picture.c_str(), p.arguments.c_str(), w, h, shift, found.c_str(),
                     report["repeat"]["description"].text.c_str(), basis.a.x, basis.a.y, basis.b.x, basis.b.y,
                     latticeRight ? "" : error < 1e8 ? " (vectors off)" : " (wrong cell)",
                     tileRight ? "" : " (tile wrong)");
@@ -507,12 +536,15 @@ int main(int argc, char** argv) {
                           (*t)["height"].number == h && (*t)["offset"].number == offset);
       right = right && tile["found"].boolean;
       offsetsRight[form] += right;
+      if (!right && keep)
+        fs::copy_file(files[form], fs::path(keep) / ("offset-" + std::to_string(i) + (form ? ".jpg" : ".png")),
+                      fs::copy_options::overwrite_existing);
       if (!right) {
         Basis basis;
         FoundBasis(report, &basis);
-        std::printf("offset case %d %s: %dx%d picture, %s: %s %d of %dx%d: found \"%s\", a (%.1f, %.1f) b (%.1f, %.1f), "
+        std::printf("offset case %d %s: %s, %s: %s %d of %dx%d: found \"%s\", a (%.1f, %.1f) b (%.1f, %.1f), "
                     "vector error %.2f\n",
-                    i, kForms[form], p.pictureWidth, p.pictureHeight, arguments.c_str(), drop ? "drop" : "brick", offset,
+                    i, kForms[form], p.picture.c_str(), arguments.c_str(), drop ? "drop" : "brick", offset,
                     w, h, report["repeat"]["description"].text.c_str(), basis.a.x, basis.a.y, basis.b.x, basis.b.y,
                     FoundBasis(report, &basis) ? VectorError(basis, {truth}) : 1e9);
       }
@@ -526,13 +558,14 @@ int main(int argc, char** argv) {
     Picture picture;
     std::string what;
     if (i % 2 == 0) {
-      const int32_t radius = random.Pick(0, 3);
-      picture = Noise(&random, random.Pick(120, 900), random.Pick(120, 700), radius);
+      const int32_t radius = random.Pick(0, 3), width = random.Pick(120, 900), height = random.Pick(120, 700);
+      picture = Noise(&random, width, height, radius);
       what = radius ? "noise blurred " + std::to_string(radius) : "white noise";
     } else {
       const Picture& base = bases[i % 4 == 1];
       const int32_t width = random.Pick(base.width / 3, base.width), height = random.Pick(base.height / 3, base.height);
-      picture = Cut(base, random.Pick(0, base.width - width), random.Pick(0, base.height - height), width, height);
+      const int32_t x = random.Pick(0, base.width - width), y = random.Pick(0, base.height - height);
+      picture = Cut(base, x, y, width, height);
       what = i % 4 == 1 ? "photograph enlarged" : "photograph";
     }
     Save(out, picture);
