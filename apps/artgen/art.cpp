@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dialog/main_layout.h"
+#include "dialog/packed_picture.h"
 #include "resources/resource_ids.h"
 
 namespace artgen {
@@ -15,8 +17,30 @@ ArtPiece BitmapPiece(int32_t id, const std::string& file, const std::string& tit
   return piece;
 }
 
+ArtPiece ScaledPiece(int32_t id, int32_t percent, const std::string& name, const std::string& title, Canvas picture) {
+  const int32_t scaledId = quiltora::ArtBitmapId(id, percent);
+  if (percent == 100)
+    return BitmapPiece(id, name + "-" + std::to_string(id) + ".bmp", std::to_string(id) + " " + title, std::move(picture));
+  ArtPiece piece = BitmapPiece(scaledId, name + "-" + std::to_string(percent) + "-" + std::to_string(id) + ".qoi",
+                               std::to_string(scaledId) + " " + title + " at " + std::to_string(percent) + " %",
+                               std::move(picture));
+  piece.packed = true;
+  return piece;
+}
+
 Bytes FileBytes(const ArtPiece& piece) {
-  if (piece.kind == ArtKind::kCursor) return EncodeCursor(piece.picture, piece.hotspotX, piece.hotspotY);
+  if (piece.packed) {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(piece.picture.pixels().size() * 3);
+    for (const Colour& c : piece.picture.pixels()) rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    return quiltora::PackPicture(rgb, piece.picture.width(), piece.picture.height());
+  }
+  if (piece.kind == ArtKind::kCursor) {
+    std::vector<CursorImage> larger;
+    for (const ArtPiece::CursorSize& size : piece.largerCursors)
+      larger.push_back(CursorImage{&size.picture, size.hotspotX, size.hotspotY});
+    return EncodeCursor(piece.picture, piece.hotspotX, piece.hotspotY, larger);
+  }
   if (!piece.bits.empty()) return EncodeBmp1(piece.bits, piece.picture.width(), piece.picture.height());
   return EncodeBmp24(piece.picture);
 }
@@ -28,7 +52,8 @@ std::vector<ArtFile> ArtFiles(const std::vector<ArtPiece>& pieces) {
       "   (cmake --build --preset debug --target art); not edited by hand. */\n";
   for (const ArtPiece& piece : pieces) {
     files.push_back(ArtFile{piece.file, FileBytes(piece)});
-    script += std::to_string(piece.id) + (piece.kind == ArtKind::kCursor ? " CURSOR" : " BITMAP") + " \"art/" +
+    const char* type = piece.kind == ArtKind::kCursor ? " CURSOR" : piece.packed ? " RCDATA" : " BITMAP";
+    script += std::to_string(piece.id) + type + " \"art/" +
               piece.file + "\"\n";
   }
   files.push_back(ArtFile{"art.rc", Bytes(script.begin(), script.end())});

@@ -116,7 +116,34 @@ Paint VerticalGradient(double y0, Colour top, double y1, Colour bottom) {
 }
 
 Canvas::Canvas(int32_t width, int32_t height, Colour fill)
-    : width_(width), height_(height), pixels_(size_t(width) * size_t(height), fill) {}
+    : width_(width), height_(height), designWidth_(width), designHeight_(height),
+      pixels_(size_t(width) * size_t(height), fill) {}
+
+Canvas Canvas::Scaled(int32_t width, int32_t height, double scale, Colour fill) {
+  Canvas canvas(int32_t(std::lround(width * scale)), int32_t(std::lround(height * scale)), fill);
+  canvas.scale_ = scale;
+  canvas.designWidth_ = width;
+  canvas.designHeight_ = height;
+  return canvas;
+}
+
+Canvas Canvas::Scaled(int32_t width, int32_t height, double scale, int32_t pixelWidth, int32_t pixelHeight) {
+  Canvas canvas(pixelWidth, pixelHeight);
+  canvas.scale_ = scale;
+  canvas.designWidth_ = width;
+  canvas.designHeight_ = height;
+  return canvas;
+}
+
+Canvas Canvas::Blank() const {
+  Canvas canvas(width_, height_);
+  canvas.scale_ = scale_;
+  canvas.designWidth_ = designWidth_;
+  canvas.designHeight_ = designHeight_;
+  return canvas;
+}
+
+int32_t Canvas::Px(double v) const { return scale_ == 1.0 ? int32_t(std::lround(v)) : int32_t(std::lround(v * scale_)); }
 
 Colour Canvas::At(int32_t x, int32_t y) const { return pixels_[size_t(y) * size_t(width_) + size_t(x)]; }
 
@@ -136,11 +163,22 @@ void Canvas::Blend(int32_t x, int32_t y, Colour c, int32_t coverage) {
 }
 
 void Canvas::FillRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Colour c) {
+  if (scale_ != 1.0) {
+    x0 = Px(x0), y0 = Px(y0), x1 = Px(x1), y1 = Px(y1);
+  }
   for (int32_t y = std::max(y0, 0); y < std::min(y1, height_); ++y)
     for (int32_t x = std::max(x0, 0); x < std::min(x1, width_); ++x) Blend(x, y, c, 255);
 }
 
-void Canvas::Fill(const Shape& shape, const Paint& paint) {
+void Canvas::Fill(const Shape& design, const Paint& designPaint) {
+  Shape shape = design;
+  Paint paint = designPaint;
+  if (scale_ != 1.0) {
+    const double s = scale_;
+    shape = Shape{design.left * s, design.top * s, design.right * s, design.bottom * s,
+                  [inside = design.inside, s](double x, double y) { return inside(x / s, y / s); }};
+    paint = [designPaint, s](double x, double y) { return designPaint(x / s, y / s); };
+  }
   const int32_t x0 = std::max(int32_t(std::floor(shape.left)), 0);
   const int32_t y0 = std::max(int32_t(std::floor(shape.top)), 0);
   const int32_t x1 = std::min(int32_t(std::ceil(shape.right)), width_);
@@ -157,6 +195,8 @@ void Canvas::Fill(const Shape& shape, const Paint& paint) {
 }
 
 void Canvas::Draw(const Canvas& other, int32_t x, int32_t y) {
+  x = Px(x);
+  y = Px(y);
   for (int32_t j = 0; j < other.height(); ++j)
     for (int32_t i = 0; i < other.width(); ++i) Blend(x + i, y + j, other.At(i, j), 255);
 }
@@ -201,11 +241,12 @@ Canvas Canvas::Reduced(int32_t factor) const {
 }
 
 Canvas Canvas::Shadow(int32_t radius, Colour c) const {
+  radius = Px(radius);
   std::vector<int32_t> alpha(pixels_.size());
   for (size_t i = 0; i < pixels_.size(); ++i) alpha[i] = pixels_[i].a;
   for (int32_t y = 0; y < height_; ++y) BoxBlurLine(&alpha, size_t(y) * size_t(width_), 1, width_, radius);
   for (int32_t x = 0; x < width_; ++x) BoxBlurLine(&alpha, size_t(x), size_t(width_), height_, radius);
-  Canvas out(width_, height_);
+  Canvas out = Blank();
   for (size_t i = 0; i < alpha.size(); ++i) out.pixels_[i] = WithAlpha(c, uint8_t(Div255(alpha[i] * c.a)));
   return out;
 }

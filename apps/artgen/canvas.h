@@ -46,20 +46,39 @@ Paint Solid(Colour c);
 // From top (at y0) to bottom (at y1), clamped beyond.
 Paint VerticalGradient(double y0, Colour top, double y1, Colour bottom);
 
+// Pixels are physical: width() x height(). A canvas made by Scaled draws at a
+// display scale: FillRect, Fill, Draw, Shadow and text take the coordinates
+// and sizes of the 100 % design and lay them at scale times that, each shape
+// sampled at the physical pixels, so that 1.5x and 2x art is drawn at its
+// size rather than enlarged. Set, At and Blend stay physical.
 class Canvas {
  public:
   Canvas() = default;
   Canvas(int32_t width, int32_t height, Colour fill = Colour{0, 0, 0, 0});
+  // A design of width x height drawn at the scale: lround(width * scale) x
+  // lround(height * scale) pixels.
+  static Canvas Scaled(int32_t width, int32_t height, double scale, Colour fill = Colour{0, 0, 0, 0});
+  // The same with its pixel size given: a part of a larger design, whose
+  // edges are rounded where the whole design's are.
+  static Canvas Scaled(int32_t width, int32_t height, double scale, int32_t pixelWidth, int32_t pixelHeight);
+  // A clear canvas of the same size and scale.
+  Canvas Blank() const;
 
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
+  double scale() const { return scale_; }
+  // The design's size, as given to Scaled.
+  int32_t designWidth() const { return designWidth_; }
+  int32_t designHeight() const { return designHeight_; }
+  // A design coordinate in pixels, rounded half away from zero.
+  int32_t Px(double v) const;
   Colour At(int32_t x, int32_t y) const;
   void Set(int32_t x, int32_t y, Colour c);
 
   // Lays c over pixel (x, y) with coverage 0..255 on top of c's own alpha;
   // pixels outside are ignored.
   void Blend(int32_t x, int32_t y, Colour c, int32_t coverage);
-  // Whole pixels [x0, x1) x [y0, y1).
+  // Whole design pixels [x0, x1) x [y0, y1).
   void FillRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Colour c);
   // The shape at 8 x 8 samples per pixel, coloured by paint.
   void Fill(const Shape& shape, const Paint& paint);
@@ -67,7 +86,7 @@ class Canvas {
   // A one-pixel line of whole pixels, end included.
   void HLine(int32_t x0, int32_t x1, int32_t y, Colour c) { FillRect(x0, y, x1 + 1, y + 1, c); }
   void VLine(int32_t x, int32_t y0, int32_t y1, Colour c) { FillRect(x, y0, x + 1, y1 + 1, c); }
-  // Lays other over this picture with its top-left at (x, y).
+  // Lays other's pixels over this picture with its top-left at design (x, y).
   void Draw(const Canvas& other, int32_t x, int32_t y);
   // The part [x, x + w) x [y, y + h) as a picture of its own.
   Canvas Crop(int32_t x, int32_t y, int32_t w, int32_t h) const;
@@ -84,6 +103,8 @@ class Canvas {
  private:
   int32_t width_ = 0;
   int32_t height_ = 0;
+  double scale_ = 1.0;
+  int32_t designWidth_ = 0, designHeight_ = 0;
   std::vector<Colour> pixels_;
 };
 

@@ -42,9 +42,9 @@ void Title(Canvas* canvas, const ArtFonts& fonts, bool lettered) {
 
 }  // namespace
 
-Canvas MainBackground(const ArtFonts& fonts, bool lettered) {
+Canvas MainBackground(const ArtFonts& fonts, bool lettered, double scale) {
   using namespace quiltora;
-  Canvas canvas = Ground(0, 0, kMainClientWidth, kMainClientHeight);
+  Canvas canvas = Ground(0, 0, kMainClientWidth, kMainClientHeight, scale);
   Title(&canvas, fonts, lettered);
   auto label = [lettered](const char* text) { return std::string(lettered ? text : ""); };
 
@@ -111,9 +111,17 @@ void SaveTileGlyph(Canvas* canvas, double cx, double cy) {
 }  // namespace
 
 void DialogArt(const ArtFonts& fonts, std::vector<ArtPiece>* pieces) {
+  for (const int32_t percent : kArtPercents) ScaledDialogArt(fonts, percent, pieces);
+  pieces->push_back(ResultHoverCursor());
+}
+
+void ScaledDialogArt(const ArtFonts& fonts, int32_t percent, std::vector<ArtPiece>* pieces) {
   using namespace quiltora;
-  const Canvas background = MainBackground(fonts, true);
-  pieces->push_back(BitmapPiece(IDB_BACKGROUND, "background-220.bmp", "220 background", background));
+  const double scale = percent / 100.0;
+  auto piece = [&](int32_t id, const std::string& name, const std::string& title, Canvas picture) {
+    pieces->push_back(ScaledPiece(id, percent, name, title, std::move(picture)));
+  };
+  piece(IDB_BACKGROUND, "background", "background", MainBackground(fonts, true, scale));
 
   struct Face {
     const ControlPlace& place;
@@ -127,41 +135,37 @@ void DialogArt(const ArtFonts& fonts, std::vector<ArtPiece>* pieces) {
                         {kCancelButton, IDB_CANCEL, "cancel", "Cancel", CrossGlyph}};
   for (const Face& face : faces) {
     for (const bool pressed : {false, true}) {
-      Canvas button = Ground(face.place.left, face.place.top, face.place.width, face.place.height);
+      Canvas button = Ground(face.place.left, face.place.top, face.place.width, face.place.height, scale);
       const Point shift = ButtonBody(&button, pressed);
       face.glyph(&button, 36 + shift.x, 23 + shift.y);
       fonts.sansBold.DrawCentred(&button, 36 + shift.x, 51 + shift.y, face.label, kLabelSize, palette::kInk);
       const std::string state = pressed ? "pressed" : "normal";
-      pieces->push_back(BitmapPiece(face.normalId + (pressed ? 1 : 0),
-                                    std::string(face.name) + (pressed ? "-pressed-" : "-") +
-                                        std::to_string(face.normalId + (pressed ? 1 : 0)) + ".bmp",
-                                    std::to_string(face.normalId + (pressed ? 1 : 0)) + " " + face.label + " " + state,
-                                    std::move(button)));
+      piece(face.normalId + (pressed ? 1 : 0), std::string(face.name) + (pressed ? "-pressed" : ""),
+            std::string(face.label) + " " + state, std::move(button));
     }
   }
   for (const bool pressed : {false, true}) {
-    Canvas badge = Ground(kBadgeButton.left, kBadgeButton.top, kBadgeButton.width, kBadgeButton.height);
+    Canvas badge = Ground(kBadgeButton.left, kBadgeButton.top, kBadgeButton.width, kBadgeButton.height, scale);
     CrossStitchBadge(&badge, pressed);
-    const int32_t id = pressed ? IDB_BADGE_PRESSED : IDB_BADGE;
-    pieces->push_back(BitmapPiece(id, std::string(pressed ? "badge-pressed-" : "badge-") + std::to_string(id) + ".bmp",
-                                  std::to_string(id) + (pressed ? " badge pressed" : " badge normal"),
-                                  std::move(badge)));
+    piece(pressed ? IDB_BADGE_PRESSED : IDB_BADGE, pressed ? "badge-pressed" : "badge",
+          pressed ? "badge pressed" : "badge normal", std::move(badge));
   }
-  pieces->push_back(ResultHoverCursor());
 }
 
 ArtPiece ResultHoverCursor() {
   // A four-way arrow: the pattern under the pointer can be dragged.
-  Canvas glyph(kCursorSize, kCursorSize);
-  const Colour ink = Hex(0x000000);
-  const double c = 16;
-  glyph.Fill(RectShape(c - 1, 6, c + 1, 26), ink);
-  glyph.Fill(RectShape(6, c - 1, 26, c + 1), ink);
-  glyph.Fill(PolygonShape({{c, 2}, {c + 5, 8}, {c - 5, 8}}), ink);
-  glyph.Fill(PolygonShape({{c, 30}, {c - 5, 24}, {c + 5, 24}}), ink);
-  glyph.Fill(PolygonShape({{2, c}, {8, c - 5}, {8, c + 5}}), ink);
-  glyph.Fill(PolygonShape({{30, c}, {24, c + 5}, {24, c - 5}}), ink);
-  return CursorPiece(IDCUR_RESULT_HOVER, "drag-3000.cur", "3000 result hover", glyph);
+  return CursorPiece(IDCUR_RESULT_HOVER, "drag-3000.cur", "3000 result hover", [](double scale) {
+    Canvas glyph = Canvas::Scaled(kCursorSize, kCursorSize, scale);
+    const Colour ink = Hex(0x000000);
+    const double c = 16;
+    glyph.Fill(RectShape(c - 1, 6, c + 1, 26), ink);
+    glyph.Fill(RectShape(6, c - 1, 26, c + 1), ink);
+    glyph.Fill(PolygonShape({{c, 2}, {c + 5, 8}, {c - 5, 8}}), ink);
+    glyph.Fill(PolygonShape({{c, 30}, {c - 5, 24}, {c + 5, 24}}), ink);
+    glyph.Fill(PolygonShape({{2, c}, {8, c - 5}, {8, c + 5}}), ink);
+    glyph.Fill(PolygonShape({{30, c}, {24, c + 5}, {24, c - 5}}), ink);
+    return glyph;
+  });
 }
 
 }  // namespace artgen

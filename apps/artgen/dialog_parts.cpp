@@ -30,7 +30,7 @@ void DashedLine(Canvas* canvas, int32_t x0, int32_t y0, int32_t x1, int32_t y1, 
     if (i % 6 >= 4) continue;  // four on, two off
     const int32_t x = x0 + (x1 > x0 ? i : x1 < x0 ? -i : 0);
     const int32_t y = y0 + (y1 > y0 ? i : y1 < y0 ? -i : 0);
-    canvas->Blend(x, y, c, 255);
+    canvas->FillRect(x, y, x + 1, y + 1, c);
   }
 }
 
@@ -43,23 +43,28 @@ void StitchRect(Canvas* canvas, int32_t left, int32_t top, int32_t right, int32_
 
 // A shape's soft shadow, offset by (dx, dy).
 void DropShadow(Canvas* canvas, const Shape& shape, int32_t dx, int32_t dy, int32_t blur, uint8_t alpha) {
-  Canvas mask(canvas->width(), canvas->height());
+  Canvas mask = canvas->Blank();
   mask.Fill(shape, Hex(0x000000));
   canvas->Draw(mask.Shadow(blur, WithAlpha(palette::kShadow, alpha)), dx, dy);
 }
 
 }  // namespace
 
-Canvas Ground(int32_t x, int32_t y, int32_t w, int32_t h) {
-  Canvas canvas(w, h);
-  for (int32_t j = 0; j < h; ++j) {
-    const int32_t row = y + j;
+Canvas Ground(int32_t x, int32_t y, int32_t w, int32_t h, double scale) {
+  auto px = [scale](int32_t v) { return int32_t(std::lround(v * scale)); };
+  const int32_t x0 = px(x), y0 = px(y);
+  Canvas canvas = Canvas::Scaled(w, h, scale, px(x + w) - x0, px(y + h) - y0);
+  // The threads keep their design spacing; the grain is the display's own pixels.
+  for (int32_t j = 0; j < canvas.height(); ++j) {
+    const int32_t pixelRow = y0 + j;
+    const int32_t row = int32_t(std::floor(pixelRow / scale));
     const int32_t t = std::clamp(row * 255 / (quiltora::kMainClientHeight - 1), 0, 255);
     const Colour base = Mix(palette::kGroundTop, palette::kGroundBottom, t);
-    for (int32_t i = 0; i < w; ++i) {
-      const int32_t column = x + i;
+    for (int32_t i = 0; i < canvas.width(); ++i) {
+      const int32_t pixelColumn = x0 + i;
+      const int32_t column = int32_t(std::floor(pixelColumn / scale));
       // Threads: every third row and column a shade darker, with some grain.
-      const int32_t weave = (row % 3 == 0 ? -2 : 0) + (column % 3 == 0 ? -1 : 0) + Grain(column, row);
+      const int32_t weave = (row % 3 == 0 ? -2 : 0) + (column % 3 == 0 ? -1 : 0) + Grain(pixelColumn, pixelRow);
       canvas.Set(i, j, Shade(base, weave));
     }
   }
@@ -145,7 +150,7 @@ void Pennant(Canvas* canvas, const ArtFonts& fonts, const quiltora::ControlPlace
 }
 
 Point ButtonBody(Canvas* canvas, bool pressed) {
-  const double left = 3, top = 3, right = canvas->width() - 3, bottom = canvas->height() - 3;
+  const double left = 3, top = 3, right = canvas->designWidth() - 3, bottom = canvas->designHeight() - 3;
   const Shape body = RoundRectShape(left, top, right, bottom, 7);
   if (!pressed) DropShadow(canvas, body, 0, 1, 2, 120);
   canvas->Fill(body, pressed ? Hex(0x857B69) : Hex(0xA39885));
@@ -167,7 +172,7 @@ Point ButtonBody(Canvas* canvas, bool pressed) {
 
 void CrossStitchBadge(Canvas* canvas, bool pressed) {
   const double shift = pressed ? 1 : 0;
-  const double cx = canvas->width() / 2.0 + shift, cy = canvas->height() / 2.0 - 0.5 + shift;
+  const double cx = canvas->designWidth() / 2.0 + shift, cy = canvas->designHeight() / 2.0 - 0.5 + shift;
   const double r = 23;
   const Shape patch = EllipseShape(cx, cy, r, r);
   if (!pressed) DropShadow(canvas, patch, 0, 1, 2, 120);

@@ -16,8 +16,8 @@ constexpr int32_t kComboClosedHeight = 21;
 
 // The linen ground of the dialog, the part [x, x + w) x [y, y + h) of it in
 // client coordinates (it goes on beyond the client area, for a button that
-// reaches past it).
-Canvas Ground(int32_t x, int32_t y, int32_t w, int32_t h);
+// reaches past it), drawn at the scale.
+Canvas Ground(int32_t x, int32_t y, int32_t w, int32_t h, double scale = 1.0);
 
 // A sunken well whose opening is the control's rectangle: a dark line right
 // around the control, margin pixels of shaded bevel outside it.

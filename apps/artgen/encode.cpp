@@ -84,7 +84,26 @@ Bytes EncodeBmp1(const std::vector<bool>& bits, int32_t width, int32_t height) {
   return out;
 }
 
-Bytes EncodeCursor(const Canvas& picture, int32_t hotspotX, int32_t hotspotY) {
+namespace {
+
+Bytes ColourCursorImage(const Canvas& picture) {
+  const int32_t w = picture.width(), h = picture.height();
+  const uint32_t maskBytes = RowBytes(w, 1) * uint32_t(h);
+  Bytes colour;
+  PutInfoHeader(&colour, w, 2 * h, 32, uint32_t(w * h * 4) + maskBytes, 0);
+  for (int32_t y = h - 1; y >= 0; --y) {
+    for (int32_t x = 0; x < w; ++x) {
+      const Colour c = picture.At(x, y);
+      colour.insert(colour.end(), {c.b, c.g, c.r, c.a});
+    }
+  }
+  PutBitRows(&colour, w, h, [&](int32_t x, int32_t y) { return picture.At(x, y).a == 0; });
+  return colour;
+}
+
+}  // namespace
+
+Bytes EncodeCursor(const Canvas& picture, int32_t hotspotX, int32_t hotspotY, const std::vector<CursorImage>& larger) {
   const int32_t w = picture.width(), h = picture.height();
   const uint32_t maskBytes = RowBytes(w, 1) * uint32_t(h);
   auto hidden = [&](int32_t x, int32_t y) { return !Shown(picture.At(x, y)); };
@@ -96,34 +115,32 @@ Bytes EncodeCursor(const Canvas& picture, int32_t hotspotX, int32_t hotspotY) {
   PutBitRows(&mono, w, h, [&](int32_t x, int32_t y) { return Shown(picture.At(x, y)) && Light(picture.At(x, y)); });
   PutBitRows(&mono, w, h, hidden);
 
-  Bytes colour;
-  PutInfoHeader(&colour, w, 2 * h, 32, uint32_t(w * h * 4) + maskBytes, 0);
-  for (int32_t y = h - 1; y >= 0; --y) {
-    for (int32_t x = 0; x < w; ++x) {
-      const Colour c = picture.At(x, y);
-      colour.insert(colour.end(), {c.b, c.g, c.r, c.a});
-    }
-  }
-  PutBitRows(&colour, w, h, [&](int32_t x, int32_t y) { return picture.At(x, y).a == 0; });
+  struct Entry {
+    Bytes bytes;
+    int32_t size, colours, hotspotX, hotspotY;
+  };
+  std::vector<Entry> entries{{std::move(mono), w, 2, hotspotX, hotspotY}, {ColourCursorImage(picture), w, 0, hotspotX, hotspotY}};
+  for (const CursorImage& image : larger)
+    entries.push_back(
+        Entry{ColourCursorImage(*image.picture), image.picture->width(), 0, image.hotspotX, image.hotspotY});
 
   Bytes out;
   Put16(&out, 0);
   Put16(&out, 2);  // cursor
-  Put16(&out, 2);
-  uint32_t offset = 6 + 2 * 16;
-  for (const Bytes* image : {&mono, &colour}) {
-    out.push_back(uint8_t(w));
-    out.push_back(uint8_t(h));
-    out.push_back(image == &mono ? 2 : 0);
+  Put16(&out, uint32_t(entries.size()));
+  uint32_t offset = 6 + 16 * uint32_t(entries.size());
+  for (const Entry& entry : entries) {
+    out.push_back(uint8_t(entry.size));
+    out.push_back(uint8_t(entry.size));
+    out.push_back(uint8_t(entry.colours));
     out.push_back(0);
-    Put16(&out, uint32_t(hotspotX));
-    Put16(&out, uint32_t(hotspotY));
-    Put32(&out, uint32_t(image->size()));
+    Put16(&out, uint32_t(entry.hotspotX));
+    Put16(&out, uint32_t(entry.hotspotY));
+    Put32(&out, uint32_t(entry.bytes.size()));
     Put32(&out, offset);
-    offset += uint32_t(image->size());
+    offset += uint32_t(entry.bytes.size());
   }
-  out.insert(out.end(), mono.begin(), mono.end());
-  out.insert(out.end(), colour.begin(), colour.end());
+  for (const Entry& entry : entries) out.insert(out.end(), entry.bytes.begin(), entry.bytes.end());
   return out;
 }
 

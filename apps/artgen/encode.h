@@ -22,7 +22,13 @@ Bytes EncodeBmp1(const std::vector<bool>& bits, int32_t width, int32_t height);
 // A cursor file holding the picture twice at its own size: black and white
 // with a mask (pixels of alpha 128 and more are shown, dark ones black) for
 // displays without colour cursors, and 32 bits with alpha for the rest.
-Bytes EncodeCursor(const Canvas& picture, int32_t hotspotX, int32_t hotspotY);
+// Larger sizes follow, 32 bits with alpha each.
+struct CursorImage {
+  const Canvas* picture;
+  int32_t hotspotX, hotspotY;
+};
+Bytes EncodeCursor(const Canvas& picture, int32_t hotspotX, int32_t hotspotY,
+                   const std::vector<CursorImage>& larger = {});
 
 // A PNG file of the picture, for looking at it.
 Bytes EncodePng(const Canvas& picture);

@@ -159,21 +159,30 @@ Canvas Motif(const std::vector<Point>& region, int32_t width, int32_t height) {
   return motif;
 }
 
-bool RenderPattern(filterhost::Module* module, int32_t symmetry, Canvas* pattern, std::string* error) {
+// The pattern of the swatch at the scale: the motif laid out on the 1x
+// render's source region (the probe holds coordinates in single bytes), then
+// drawn and filtered at the scale's own size.
+bool RenderPattern(filterhost::Module* module, int32_t symmetry, double scale, Canvas* pattern, std::string* error) {
   constexpr int32_t width = kSwatchWidth * kRenderScale, height = kSwatchHeight * kRenderScale;
   static_assert(width <= 256 && height <= 256, "the probe holds coordinates in single bytes");
   const quiltora_cli::Box box{width / 2 - kSourceSide / 2, height / 2 - kSourceSide / 2, kSourceSide, kSourceSide};
   std::vector<Point> region;
+  if (!SourceRegion(module, symmetry, box, width, height, &region, error)) return false;
+  const int32_t scaledWidth = int32_t(std::lround(kSwatchWidth * scale)) * kRenderScale;
+  const int32_t scaledHeight = int32_t(std::lround(kSwatchHeight * scale)) * kRenderScale;
+  const int32_t side = int32_t(std::lround(kSourceSide * scale));
+  const quiltora_cli::Box scaledBox{scaledWidth / 2 - side / 2, scaledHeight / 2 - side / 2, side, side};
+  // Each 1x pixel's middle moved to where it falls at the scale.
+  for (Point& p : region)
+    p = Point{scaledBox.x + (p.x - box.x) * side / kSourceSide, scaledBox.y + (p.y - box.y) * side / kSourceSide};
   Canvas result;
-  if (!SourceRegion(module, symmetry, box, width, height, &region, error) ||
-      !RunFilter(module, symmetry, box, Motif(region, width, height), &result, error))
-    return false;
+  if (!RunFilter(module, symmetry, scaledBox, Motif(region, scaledWidth, scaledHeight), &result, error)) return false;
   *pattern = result.Reduced(kRenderScale);
   return true;
 }
 
-Canvas Icon(const Canvas& pattern, const std::string& name, const ArtFonts& fonts) {
-  Canvas icon(kIconWidth, kIconHeight, palette::kPickerGray);
+Canvas Icon(const Canvas& pattern, const std::string& name, const ArtFonts& fonts, double scale) {
+  Canvas icon = Canvas::Scaled(kIconWidth, kIconHeight, scale, palette::kPickerGray);
   // The card: the part the button shows and the picker frames.
   icon.FillRect(0, 0, kIconShownWidth, kIconShownHeight, palette::kPanel);
   icon.HLine(0, kIconShownWidth - 1, 0, palette::kHighlight);
@@ -197,13 +206,14 @@ bool SymmetryIcons(const std::string& modulePath, const ArtFonts& fonts, std::ve
     *error = "cannot load the filter module " + modulePath + ": " + module.error();
     return false;
   }
-  for (const quiltora::SymmetryInfo& symmetry : quiltora::kSymmetries) {
-    Canvas pattern;
-    if (!RenderPattern(&module, symmetry.number, &pattern, error)) return false;
-    const std::string id = std::to_string(symmetry.iconBitmap);
-    pieces->push_back(BitmapPiece(symmetry.iconBitmap, "symmetry-" + id + ".bmp",
-                                  id + " " + symmetry.name + " (" + std::to_string(symmetry.number) + ")",
-                                  Icon(pattern, symmetry.name, fonts)));
+  for (const int32_t percent : kArtPercents) {
+    for (const quiltora::SymmetryInfo& symmetry : quiltora::kSymmetries) {
+      Canvas pattern;
+      if (!RenderPattern(&module, symmetry.number, percent / 100.0, &pattern, error)) return false;
+      pieces->push_back(ScaledPiece(symmetry.iconBitmap, percent, "symmetry",
+                                    std::string(symmetry.name) + " (" + std::to_string(symmetry.number) + ")",
+                                    Icon(pattern, symmetry.name, fonts, percent / 100.0)));
+    }
   }
   return true;
 }

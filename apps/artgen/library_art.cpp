@@ -23,22 +23,24 @@ ArtPiece PatternBitmap() {
 ArtPiece SpinDragCursor() {
   // A vertical double arrow with a bar across its middle, symmetric about
   // the hotspot between pixels 15 and 16.
-  Canvas glyph(kCursorSize, kCursorSize);
-  const Colour ink = Hex(0x000000);
-  const double c = 16;
-  glyph.Fill(PolygonShape({{c, 3},
-                           {c + 6, 10},
-                           {c + 1, 10},
-                           {c + 1, 22},
-                           {c + 6, 22},
-                           {c, 29},
-                           {c - 6, 22},
-                           {c - 1, 22},
-                           {c - 1, 10},
-                           {c - 6, 10}}),
-             ink);
-  glyph.Fill(RectShape(c - 8, 15, c + 8, 17), ink);
-  return CursorPiece(IDCUR_SPIN_DRAG, "spin-drag-20496.cur", "20496 spin drag", glyph);
+  return CursorPiece(IDCUR_SPIN_DRAG, "spin-drag-20496.cur", "20496 spin drag", [](double scale) {
+    Canvas glyph = Canvas::Scaled(kCursorSize, kCursorSize, scale);
+    const Colour ink = Hex(0x000000);
+    const double c = 16;
+    glyph.Fill(PolygonShape({{c, 3},
+                             {c + 6, 10},
+                             {c + 1, 10},
+                             {c + 1, 22},
+                             {c + 6, 22},
+                             {c, 29},
+                             {c - 6, 22},
+                             {c - 1, 22},
+                             {c - 1, 10},
+                             {c - 6, 10}}),
+               ink);
+    glyph.Fill(RectShape(c - 8, 15, c + 8, 17), ink);
+    return glyph;
+  });
 }
 
 }  // namespace artgen

@@ -182,6 +182,9 @@ Canvas ArtSheet(const std::vector<ArtPiece>& pieces, const ArtFonts& fonts) {
   int32_t x = kMargin;
   for (const ArtPiece& piece : pieces) {
     if (piece.id == 220 || (piece.id >= 2000 && piece.id <= 2016)) continue;
+    // The 1.5x and 2x sets are the same pieces again.
+    const int32_t base = piece.id % 10000;
+    if (piece.id >= 10000 && base >= 200 && base <= 2016) continue;
     const Canvas big = piece.picture.Enlarged(kScale);
     sheet.Put(big, piece.kind == ArtKind::kCursor, x, y, piece.title);
     x += std::max(big.width(), 150) + kGap;

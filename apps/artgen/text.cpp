@@ -66,6 +66,12 @@ double Font::CapHeight(double size) const {
 
 void Font::Draw(Canvas* canvas, double x, double baseline, const std::string& text, double size, Colour c,
                 double tracking) const {
+  // Lettered at the canvas's scale: the glyphs drawn at that size, not enlarged.
+  const double s = canvas->scale();
+  x *= s;
+  baseline *= s;
+  size *= s;
+  tracking *= s;
   const float scale = stbtt_ScaleForMappingEmToPixels(info_, float(size));
   const double base = std::floor(baseline);
   const float shiftY = float(baseline - base);

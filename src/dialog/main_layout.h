@@ -1,6 +1,7 @@
-// Where the main dialog's controls sit in its client area, in pixels. The
-// dialog creates its controls here and the background picture is drawn to
-// fit them, so both read this one table. Portable: no window headers.
+// Where the main dialog's controls sit in its client area, in pixels at
+// 100 %. The dialog creates its controls at these places scaled to its
+// display (LayOutMainDialog) and the background picture is drawn to fit them,
+// so both read this one table. Portable: no window headers.
 #pragma once
 
 #include <cstdint>
@@ -38,11 +39,39 @@ constexpr ControlPlace kMainControls[] = {kFeatherSlider,  kOpacitySlider, kMode
                                           kResultPane,     kBadgeButton,   kOkButton,   kCancelButton, kSaveTileButton,
                                           kSymmetryButton, kTileSizeLabel, kTilePreview};
 
+// The long side of the reduced image the panes show at 100 %.
+constexpr int32_t kPreviewLongSide = 192;
+
 // The symmetry icons are 80 x 75; the symmetry button shows their top-left
 // 74 x 71, and the picker frames the same part in blue.
 constexpr int32_t kIconWidth = 80;
 constexpr int32_t kIconHeight = 75;
 constexpr int32_t kIconShownWidth = 74;
 constexpr int32_t kIconShownHeight = 71;
+
+// The bitmap of the main dialog's art (or an icon) drawn at that scale
+// (100, 150 or 200 percent).
+constexpr int32_t ArtBitmapId(int32_t id, int32_t percent) {
+  return id + (percent == 200 ? IDB_ART_200_OFFSET : percent == 150 ? IDB_ART_150_OFFSET : 0);
+}
+
+// The main dialog at a display's dpi: the client area round(515 s) x
+// round(363 s) and every control of the table scaled (see ScaleBox), in
+// kMainControls' order; the tile size label's font; the selection handles'
+// half size; the long side of the reduced image the panes show, so that the
+// previews are built at the panes' size rather than stretched.
+struct MainLayout {
+  int32_t dpi = 96;
+  int32_t clientWidth = kMainClientWidth;
+  int32_t clientHeight = kMainClientHeight;
+  ControlPlace controls[sizeof kMainControls / sizeof kMainControls[0]] = {};
+  int32_t labelFontHeight = -10;
+  int32_t handleHalfSize = 4;
+  int32_t previewLongSide = 192;
+
+  // The control with that id; one without size when there is none.
+  ControlPlace Place(int32_t id) const;
+};
+MainLayout LayOutMainDialog(int32_t dpi);
 
 }  // namespace quiltora

@@ -5,6 +5,8 @@
 
 #include "common/pixels.h"
 #include "composite/tile_image.h"
+#include "dialog/dialog_display.h"
+#include "dialog/main_layout.h"
 #include "host/messages.h"
 #include "host/parameters.h"
 #include "host/run_render.h"
@@ -18,7 +20,6 @@
 namespace quiltora {
 namespace {
 
-constexpr int32_t kPreviewLongSide = 192;
 constexpr int32_t kHostSuiteBufferSpace = 0x100000;
 constexpr int32_t kMinimumBufferSpace = 0x258880;
 
@@ -72,12 +73,14 @@ int16_t StartPreviewReading(ParameterBlock* block) {
   const int32_t width = FilterWidth(gFilterRecord);
   const int32_t height = FilterHeight(gFilterRecord);
   const double aspect = double(height) / double(width);
+  // At the size the dialog's panes show it on the host's display.
+  const int32_t longSide = LayOutMainDialog(LinkedDialogDpi(gFilterRecord)).previewLongSide;
   if (aspect < 1.0) {
-    gPreviewWidth = kPreviewLongSide;
-    gPreviewHeight = int32_t(aspect * kPreviewLongSide);
+    gPreviewWidth = longSide;
+    gPreviewHeight = int32_t(aspect * longSide);
   } else {
-    gPreviewHeight = kPreviewLongSide;
-    gPreviewWidth = int32_t(kPreviewLongSide / aspect);
+    gPreviewHeight = longSide;
+    gPreviewWidth = int32_t(longSide / aspect);
   }
   ReleaseImageRef(&block->previewImage);
   ImageBuffer* preview = ImageBufferCreate(ImageFormatOfMode(gFilterRecord->imageMode), gPreviewWidth, gPreviewHeight);

@@ -68,7 +68,11 @@
 #define IDB_BADGE_PRESSED 219
 #define IDB_BACKGROUND 220 /* the main dialog's whole client area */
 #define IDB_SYMMETRY_FIRST 2000 /* to 2016: the icons, quilt-block names in alphabetical order */
-#define IDB_PATTERN 20560 /* 8 x 8 halftone of the controls library's pattern brush */
+#define IDB_PATTERN 20560
+/* The main dialog's bitmaps and the icons drawn again at 1.5x and 2x: the 1x
+   number plus one of these. */
+#define IDB_ART_150_OFFSET 10000
+#define IDB_ART_200_OFFSET 20000 /* 8 x 8 halftone of the controls library's pattern brush */
 
 /* Cursors. */
 #define IDCUR_RESULT_HOVER 3000

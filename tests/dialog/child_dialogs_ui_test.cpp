@@ -225,6 +225,51 @@ TEST_F(ChildDialogsUi, PickerFramesTheSymmetryAndOkChangesTheShape) {
             });
 }
 
+// A control's text, measured in its own font, inside its client area (a
+// push button's less its edges).
+void ExpectTextFits(HWND dialog, int id) {
+  HWND control = GetDlgItem(dialog, id);
+  char text[128] = {};
+  GetWindowTextA(control, text, sizeof text);
+  HDC dc = GetDC(control);
+  HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &size);
+  SelectObject(dc, previous);
+  ReleaseDC(control, dc);
+  RECT client{};
+  GetClientRect(control, &client);
+  const int edges = id == IDOK || id == IDCANCEL ? 2 * GetSystemMetrics(SM_CXEDGE) : 0;
+  const int dpi = dialogtest::WindowDpi(dialog);
+  EXPECT_LE(size.cx, client.right - edges) << text << " at " << dpi;
+  EXPECT_LE(size.cy, client.bottom) << text << " at " << dpi;
+}
+
+// At the display's scale (the 144 and 192 dpi Wine runs run it too): the
+// picker's and Select an Area's texts fit their controls.
+TEST_F(ChildDialogsUi, ChildDialogTextsFitAtTheDisplaysScale) {
+  WriteBmp(Path("large.bmp"), 500, 400);
+  RunDialog(nullptr, [&](HWND dialog) {
+    ModalScript picker("Symmetry", [&](HWND p) {
+      ExpectTextFits(p, IDOK);
+      ExpectTextFits(p, IDCANCEL);
+      EXPECT_TRUE(ClickControl(p, IDCANCEL));
+    });
+    EXPECT_TRUE(uitest::Click(dialog, dialogtest::ControlCentre(dialog, IDC_SYMMETRY_BUTTON)));
+    EXPECT_TRUE(picker.ran());
+    bool areaShown = false;
+    LoadSource(
+        dialog, Path("large.bmp"),
+        [&](HWND area) {
+          for (const int id : {IDC_AREA_PROMPT, IDOK, IDCANCEL}) ExpectTextFits(area, id);
+          EXPECT_TRUE(ClickControl(area, IDCANCEL));
+        },
+        &areaShown);
+    EXPECT_TRUE(areaShown);
+    EXPECT_TRUE(uitest::PressKey(VK_ESCAPE));
+  });
+}
+
 TEST_F(ChildDialogsUi, PickerCancelKeepsTheSymmetryAndTheOutline) {
   RunDialog([](ParameterBlock* block) { block->symmetry = 8; },
             [&](HWND dialog) {

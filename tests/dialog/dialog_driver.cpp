@@ -122,4 +122,23 @@ bool HoldKey(WORD key, bool down) {
   return uitest::PumpUntil([&] { return ((GetAsyncKeyState(key) & 0x8000) != 0) == down; });
 }
 
+POINT ControlCentre(HWND dialog, int id) {
+  RECT r{};
+  GetWindowRect(GetDlgItem(dialog, id), &r);
+  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ScreenToClient(dialog, &centre);
+  return centre;
+}
+
+int WindowDpi(HWND window) {
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+  if (dpiForWindow != nullptr && dpiForWindow(window) > 0) return int(dpiForWindow(window));
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
 }  // namespace dialogtest

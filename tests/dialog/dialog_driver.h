@@ -17,9 +17,15 @@
 
 namespace dialogtest {
 
-// Where the controls sit (client pixels of the dialog).
+// Where the controls sit at 100 % (client pixels of the dialog).
 constexpr POINT kApplyButton{444 + 36, 299 + 30};
 constexpr POINT kCancelButton{372 + 36, 299 + 30};
+
+// The middle of a control of the dialog, in its client pixels, at whatever
+// scale it is drawn.
+POINT ControlCentre(HWND dialog, int id);
+// The dpi the window is drawn at (the system's where windows have none of their own).
+int WindowDpi(HWND window);
 constexpr int kSourcePaneId = IDC_SOURCE_PANE;
 constexpr int kResultPaneId = IDC_RESULT_PANE;
 constexpr int kTilePreviewId = IDC_TILE_PREVIEW;

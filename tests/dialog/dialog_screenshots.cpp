@@ -75,7 +75,7 @@ int ChildDialogShots(filterhost::Module& module, HWND editor, const std::string&
       *saved = uitest::SavePng(uitest::CaptureClient(p), path);
       uitest::PressKey(VK_ESCAPE);
     });
-    uitest::Click(dialog, POINT{221 + 38, 52 + 36});
+    uitest::Click(dialog, dialogtest::ControlCentre(dialog, IDC_SYMMETRY_BUTTON));
   });
   // "New Image..." from the dropped Source list, the open dialog answered
   // with the large picture.

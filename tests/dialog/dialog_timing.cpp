@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
   std::printf("%-3s %-14s %9s %9s %9s %9s %9s %11s %11s\n", "n", "symmetry", "median", "mean", "worst", "outline",
               "ref", "worst/16ms", "median/ref");
   double worstOfAll = 0;
+  int dpi = 0;
   for (int32_t n = 1; n <= quiltora::kSymmetryCount; ++n) {
     filterhost::Host host(module);
     host.behaviour().window = filterhost::HostWindow::Given;
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
           block->feather = 50;
         },
         [&](HWND dialog) {
+          dpi = dialogtest::WindowDpi(dialog);
           const quiltora::ParameterBlock block = dialogtest::KeptBlock(host);
           quiltora::IntRect box{};
           quiltora::SelectionBounds(block.selectionVertices, block.selectionVertexCount, &box);
@@ -127,7 +129,8 @@ int main(int argc, char** argv) {
                 quiltora::FindSymmetryInfo(n)->name, median, drag.Mean(), drag.Max(), outline.Median(), reference,
                 drag.Max() / 16.0, median / reference);
   }
-  std::printf("\nworst move of all: %.2f ms (%.2f of the 16 ms frame)\n", worstOfAll, worstOfAll / 16.0);
+  std::printf("\nworst move of all: %.2f ms (%.2f of the 16 ms frame), the dialog at %d dpi (%d %%)\n", worstOfAll,
+              worstOfAll / 16.0, dpi, dpi * 100 / 96);
   DestroyWindow(editor);
   return 0;
 }

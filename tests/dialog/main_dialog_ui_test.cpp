@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "abi/parameter_block.h"
+#include "controls/ui_scale.h"
 #include "dialog/main_layout.h"
+#include "dialog/packed_picture.h"
 #include "dialog/pane_layout.h"
 #include "dialog_driver.h"
 #include "dialog_fixture.h"
@@ -35,6 +37,7 @@ using uitest::Picture;
 
 constexpr int kSourcePane = dialogtest::kSourcePaneId, kResultPane = dialogtest::kResultPaneId;
 constexpr int kTilePreview = dialogtest::kTilePreviewId, kSaveTile = dialogtest::kSaveTileId;
+constexpr int kTileSizeLabel = dialogtest::kTileSizeLabelId;
 
 class MainDialogUi : public dialogtest::DialogWindowTest {
  protected:
@@ -77,26 +80,27 @@ class MainDialogUi : public dialogtest::DialogWindowTest {
   }
 };
 
+// At the display's scale (the Wine runs at 144 and 192 dpi run it too): the
+// client area and every control at the scaled table's place within a pixel.
 TEST_F(MainDialogUi, OpensPlacedSizedPaintedWithTheModulesPictures) {
   const filterhost::RunReport report = RunDialog(nullptr, [&](HWND dialog) {
+    const int dpi = dialogtest::WindowDpi(dialog);
+    const MainLayout layout = LayOutMainDialog(dpi);
     RECT client{}, window{}, ownerRect{};
     GetClientRect(dialog, &client);
-    EXPECT_EQ(client.right, kMainClientWidth);
-    EXPECT_EQ(client.bottom, kMainClientHeight);
+    EXPECT_EQ(client.right, layout.clientWidth) << dpi;
+    EXPECT_EQ(client.bottom, layout.clientHeight) << dpi;
     EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner_);
-    // Placed by the rule at the template's size: centred over the owner, two
-    // captions and 8 dialog units below its top.
+    // Placed by the rule at its size: centred over the owner, two captions
+    // and 8 dialog units below its top.
     GetWindowRect(dialog, &window);
     GetWindowRect(owner_, &ownerRect);
-    RECT units{0, 0, 520, 363};
-    MapDialogRect(dialog, &units);
     RECT eight{0, 0, 16, 8};
     MapDialogRect(dialog, &eight);
     RECT sixteen{0, 0, 16, 16};
     MapDialogRect(dialog, &sixteen);
     DialogPlacementInput in;
-    in.dialog = IntRect{0, 0, units.right + (window.right - window.left) - client.right,
-                        units.bottom + (window.bottom - window.top) - client.bottom};
+    in.dialog = IntRect{0, 0, window.right - window.left, window.bottom - window.top};
     in.hasOwner = true;
     in.owner = IntRect{ownerRect.left, ownerRect.top, ownerRect.right, ownerRect.bottom};
     in.screenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -110,36 +114,63 @@ TEST_F(MainDialogUi, OpensPlacedSizedPaintedWithTheModulesPictures) {
     EXPECT_EQ(window.top, expected.y);
     // Every control of the table at its place, in creation order.
     HWND child = GetWindow(dialog, GW_CHILD);
+    const double s = dpi / 96.0;
     for (const ControlPlace& place : kMainControls) {
       ASSERT_NE(child, nullptr);
       EXPECT_EQ(GetDlgCtrlID(child), place.id);
       RECT r{};
       GetWindowRect(child, &r);
       MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-      EXPECT_EQ(r.left, place.left) << place.id;
-      EXPECT_EQ(r.top, place.top) << place.id;
-      if (place.id != 340 && place.id != 330) { EXPECT_EQ(r.right - r.left, place.width) << place.id; }
+      EXPECT_LE(std::abs(r.left - place.left * s), 1.0) << place.id << " at " << dpi;
+      EXPECT_LE(std::abs(r.top - place.top * s), 1.0) << place.id << " at " << dpi;
+      EXPECT_EQ(r.left, layout.Place(place.id).left) << place.id;
+      EXPECT_EQ(r.top, layout.Place(place.id).top) << place.id;
+      // The lists' heights are their dropped heights; closed, the system sizes them.
+      EXPECT_LE(std::abs((r.right - r.left) - place.width * s), 1.0) << place.id << " at " << dpi;
+      if (place.id != IDC_MODE_LIST && place.id != IDC_SOURCE_LIST) {
+        EXPECT_LE(std::abs((r.bottom - r.top) - place.height * s), 1.0) << place.id << " at " << dpi;
+      }
       do child = GetWindow(child, GW_HWNDNEXT);
       while (child != nullptr && GetDlgCtrlID(child) == 0);  // a slider's value box belongs to its slider
     }
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, kSaveTile)));
 
-    // The background picture where no control covers it.
+    // The background picture drawn for this scale, one to one, where no
+    // control covers it.
+    const int width = layout.clientWidth, height = layout.clientHeight;
+    const int percent = dpi * 100 / 96;
     const Picture shown = uitest::CaptureClient(dialog);
     HMODULE moduleHandle = GetModuleHandleA("Quiltora.8bf");
-    HBITMAP background = LoadBitmapA(moduleHandle, MAKEINTRESOURCEA(220));
-    ASSERT_NE(background, nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kMainClientWidth;
-    info.bmiHeader.biHeight = -kMainClientHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    std::vector<uint32_t> art(size_t(kMainClientWidth) * kMainClientHeight);
-    HDC screen = GetDC(nullptr);
-    ASSERT_EQ(GetDIBits(screen, background, 0, kMainClientHeight, art.data(), &info, DIB_RGB_COLORS), kMainClientHeight);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(background);
+    std::vector<uint32_t> art(size_t(width) * height);
+    bool background = false;
+    if (percent == 100) {
+      HBITMAP bitmap = LoadBitmapA(moduleHandle, MAKEINTRESOURCEA(IDB_BACKGROUND));
+      ASSERT_NE(bitmap, nullptr);
+      BITMAPINFO info{};
+      info.bmiHeader.biSize = sizeof info.bmiHeader;
+      info.bmiHeader.biWidth = width;
+      info.bmiHeader.biHeight = -height;
+      info.bmiHeader.biPlanes = 1;
+      info.bmiHeader.biBitCount = 32;
+      HDC screen = GetDC(nullptr);
+      EXPECT_EQ(GetDIBits(screen, bitmap, 0, height, art.data(), &info, DIB_RGB_COLORS), height);
+      ReleaseDC(nullptr, screen);
+      DeleteObject(bitmap);
+      background = true;
+    } else if (HRSRC found = FindResourceA(moduleHandle, MAKEINTRESOURCEA(ArtBitmapId(IDB_BACKGROUND, percent)),
+                                           MAKEINTRESOURCEA(10))) {
+      // The larger pictures are kept packed.
+      const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(moduleHandle, found)));
+      UnpackedPicture picture;
+      ASSERT_TRUE(UnpackPicture(data, SizeofResource(moduleHandle, found), int64_t(width) * height, &picture));
+      ASSERT_EQ(picture.width, width);
+      ASSERT_EQ(picture.height, height);
+      for (size_t i = 0; i < art.size(); ++i)
+        art[i] = uint32_t(picture.rgb[3 * i]) << 16 | uint32_t(picture.rgb[3 * i + 1]) << 8 | picture.rgb[3 * i + 2];
+      background = true;
+    } else {
+      ADD_FAILURE() << "no background drawn for " << percent << " %";
+    }
     std::vector<RECT> childRects;
     for (HWND c = GetWindow(dialog, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
       RECT r{};
@@ -148,22 +179,25 @@ TEST_F(MainDialogUi, OpensPlacedSizedPaintedWithTheModulesPictures) {
       childRects.push_back(r);
     }
     int compared = 0, wrong = 0;
-    for (int y = 0; y < kMainClientHeight; ++y)
-      for (int x = 0; x < kMainClientWidth; ++x) {
+    for (int y = 0; y < height && background; ++y)
+      for (int x = 0; x < width; ++x) {
         bool covered = false;
         for (const RECT& r : childRects) covered = covered || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
         if (covered) continue;
         ++compared;
-        if ((art[size_t(y) * kMainClientWidth + x] & 0xFFFFFF) != shown.At(x, y) && ++wrong <= 3)
+        if ((art[size_t(y) * width + x] & 0xFFFFFF) != shown.At(x, y) && ++wrong <= 3)
           ADD_FAILURE() << "background differs at " << x << ", " << y;
       }
-    EXPECT_GT(compared, 60000);
+    EXPECT_GT(compared, 60000 * s * s);
 
     // The result pane shows the module's composite, inside its one-pixel black line.
     dialogtest::ResultPicture result;
     ASSERT_TRUE(dialogtest::CopyResultPicture(*module_, &result));
     const Picture pane = uitest::CaptureClient(GetDlgItem(dialog, kResultPane));
-    const IntRect centred = CentredPictureRect(200, 200, result.width, result.height);
+    const ControlPlace resultPane = layout.Place(IDC_RESULT_PANE);
+    const IntRect centred = CentredPictureRect(resultPane.width, resultPane.height, result.width, result.height);
+    // Built at the pane's scale, not stretched.
+    EXPECT_EQ(std::max(result.width, result.height), layout.previewLongSide);
     EXPECT_EQ(result.at.x, centred.left);
     EXPECT_EQ(result.at.y, centred.top);
     wrong = 0;
@@ -180,7 +214,9 @@ TEST_F(MainDialogUi, OpensPlacedSizedPaintedWithTheModulesPictures) {
     // The tile preview: the tile fitted into its 55 × 55 area, framed in black.
     filterhost::TileCopy tile;
     ASSERT_TRUE(filterhost::CopyModuleTile(*module_, &tile));
-    const PicturePlace place = FitTilePreview(SunkenFrameInner(65, 65), tile.width, tile.height);
+    const ControlPlace tilePreview = LayOutMainDialog(dialogtest::WindowDpi(dialog)).Place(IDC_TILE_PREVIEW);
+    const PicturePlace place =
+        FitTilePreview(SunkenFrameInner(tilePreview.width, tilePreview.height), tile.width, tile.height);
     const Picture preview = uitest::CaptureClient(GetDlgItem(dialog, kTilePreview));
     EXPECT_EQ(preview.At(place.x - 1, place.y - 1), 0u);
     EXPECT_EQ(preview.At(place.x + place.width - 1, place.y + place.height - 1), 0u);
@@ -194,6 +230,102 @@ TEST_F(MainDialogUi, OpensPlacedSizedPaintedWithTheModulesPictures) {
   EXPECT_EQ(report.result, 1);
 }
 
+// Every text the dialog shows fits its control at the display's scale,
+// measured in the control's own font: the sliders' largest numbers, the tile
+// size of a large picture, and each item of the two lists when dropped.
+TEST_F(MainDialogUi, EveryTextFitsItsControl) {
+  DialogWindowTest::SetImage(1601, 1203, 3);
+  RunDialog(
+      [](ParameterBlock* block) {
+        block->feather = 100;
+        block->opacity = 100;
+        block->selectionNormalised = SelectionFrame{0.05, 0.05, 0.95, 0.95, 0.0};
+      },
+      [&](HWND dialog) {
+        const int dpi = dialogtest::WindowDpi(dialog);
+        auto extent = [](HWND window, const char* text) {
+          HDC dc = GetDC(window);
+          HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+          SIZE size{};
+          GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &size);
+          SelectObject(dc, previous);
+          ReleaseDC(window, dc);
+          return size;
+        };
+        char text[64] = {};
+        for (const int id : {IDC_FEATHER_SLIDER, IDC_OPACITY_SLIDER}) {
+          HWND box = GetWindow(GetDlgItem(dialog, id), GW_CHILD);
+          ASSERT_NE(box, nullptr);
+          GetWindowTextA(box, text, sizeof text);
+          EXPECT_STREQ(text, "100");
+          RECT client{};
+          GetClientRect(box, &client);
+          const DWORD margins = DWORD(SendMessageA(box, EM_GETMARGINS, 0, 0));
+          const SIZE size = extent(box, text);
+          EXPECT_LE(size.cx, client.right - LOWORD(margins) - HIWORD(margins)) << id << " at " << dpi;
+          EXPECT_LE(size.cy, client.bottom) << id << " at " << dpi;
+        }
+        HWND label = GetDlgItem(dialog, kTileSizeLabel);
+        GetWindowTextA(label, text, sizeof text);
+        EXPECT_GE(std::strlen(text), 9u) << text;  // four digits each way
+        RECT client{};
+        GetClientRect(label, &client);
+        SIZE size = extent(label, text);
+        EXPECT_LE(size.cx, client.right) << text << " at " << dpi;
+        EXPECT_LE(size.cy, client.bottom) << text << " at " << dpi;
+        for (const int id : {IDC_MODE_LIST, IDC_SOURCE_LIST}) {
+          HWND list = GetDlgItem(dialog, id);
+          const int dropped = int(SendMessageA(list, CB_GETDROPPEDWIDTH, 0, 0));
+          const int count = int(SendMessageA(list, CB_GETCOUNT, 0, 0));
+          ASSERT_GT(count, 0);
+          for (int item = 0; item < count; ++item) {
+            SendMessageA(list, CB_GETLBTEXT, WPARAM(item), reinterpret_cast<LPARAM>(text));
+            size = extent(list, text);
+            // Inside the list's border and the item's margins.
+            EXPECT_LE(size.cx + ScalePixels(8, dpi), dropped) << text << " at " << dpi;
+            EXPECT_LE(size.cy, int(SendMessageA(list, CB_GETITEMHEIGHT, 0, 0))) << text << " at " << dpi;
+          }
+        }
+        EXPECT_TRUE(uitest::PressKey(VK_ESCAPE));
+      });
+}
+
+// Moved to a display of another scale, the dialog lays itself out again for
+// it: client area, controls and the previews, and back. Apply then renders
+// what it rendered before the move.
+TEST_F(MainDialogUi, FollowsAMoveToADisplayOfAnotherScale) {
+  RunDialog(nullptr, [&](HWND dialog) {
+    const int start = dialogtest::WindowDpi(dialog);
+    for (const int dpi : {start * 2, start * 3 / 2, start}) {
+      RECT window{};
+      GetWindowRect(dialog, &window);
+      const MainLayout layout = LayOutMainDialog(dpi);
+      RECT suggested{window.left, window.top, window.left + layout.clientWidth + 8,
+                     window.top + layout.clientHeight + 30};
+      SendMessageA(dialog, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+      RECT client{};
+      GetClientRect(dialog, &client);
+      EXPECT_EQ(client.right, layout.clientWidth) << dpi;
+      EXPECT_EQ(client.bottom, layout.clientHeight) << dpi;
+      for (const ControlPlace& place : layout.controls) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dialog, place.id), &r);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, place.left) << place.id << " at " << dpi;
+        EXPECT_EQ(r.top, place.top) << place.id << " at " << dpi;
+        EXPECT_EQ(r.right - r.left, place.width) << place.id << " at " << dpi;
+      }
+      // The source pane's picture is laid out again for the pane's new size.
+      const ParameterBlock block = Block();
+      const ControlPlace pane = layout.Place(IDC_SOURCE_PANE);
+      EXPECT_LE(block.sourcePaneImageRect.right, pane.width) << dpi;
+      EXPECT_GE(block.sourcePaneImageRect.left, (pane.width - (block.sourcePaneImageRect.right - block.sourcePaneImageRect.left)) / 2 - 2) << dpi;
+    }
+    EXPECT_TRUE(uitest::Click(dialog, dialogtest::ControlCentre(dialog, IDOK)));
+  });
+  EXPECT_TRUE(Headless().pixels == host_->image().pixels);
+}
+
 TEST_F(MainDialogUi, SmallTileIsShownOneToOne) {
   RunDialog(
       [](ParameterBlock* block) {
@@ -205,7 +337,9 @@ TEST_F(MainDialogUi, SmallTileIsShownOneToOne) {
         ASSERT_TRUE(filterhost::CopyModuleTile(*module_, &tile));
         ASSERT_LE(tile.width, 55);
         ASSERT_LE(tile.height, 55);
-        const PicturePlace place = FitTilePreview(SunkenFrameInner(65, 65), tile.width, tile.height);
+        const ControlPlace tilePreview = LayOutMainDialog(dialogtest::WindowDpi(dialog)).Place(IDC_TILE_PREVIEW);
+        const PicturePlace place =
+            FitTilePreview(SunkenFrameInner(tilePreview.width, tilePreview.height), tile.width, tile.height);
         EXPECT_EQ(place.width, tile.width);
         const Picture preview = uitest::CaptureClient(GetDlgItem(dialog, kTilePreview));
         int wrong = 0;
@@ -229,7 +363,7 @@ TEST_F(MainDialogUi, CancelEscapeAndCloseEndTheRunKeepingTheChanges) {
     std::function<void(HWND)> end;
   };
   const Way ways[] = {
-      {"Cancel", [](HWND dialog) { EXPECT_TRUE(uitest::Click(dialog, dialogtest::kCancelButton)); }},
+      {"Cancel", [](HWND dialog) { EXPECT_TRUE(uitest::Click(dialog, dialogtest::ControlCentre(dialog, IDCANCEL))); }},
       {"Escape", [](HWND) { EXPECT_TRUE(uitest::PressKey(VK_ESCAPE)); }},
       // The dialog has no close box; ALT+F4 asks the window to close.
       {"ALT+F4",
@@ -286,7 +420,7 @@ TEST_F(MainDialogUi, EditsThenApplyRenderWhatTheHeadlessRunRenders) {
     ASSERT_EQ(std::sscanf(label, "%d", &tileWidth), 1) << label;
     HWND result = GetDlgItem(dialog, kResultPane);
     EXPECT_TRUE(uitest::Drag(result, POINT{150, 100}, POINT{150 - 5, 100}, 4));
-    EXPECT_TRUE(uitest::Click(dialog, dialogtest::kApplyButton));  // Apply
+    EXPECT_TRUE(uitest::Click(dialog, dialogtest::ControlCentre(dialog, IDOK)));  // Apply
     // Apply turned the offset into fractions of the image.
     EXPECT_DOUBLE_EQ(Block().tileOffsetFracX, double(tileWidth - 8) / 300);
   });
@@ -402,7 +536,7 @@ TEST_F(MainDialogUi, ApplyWithNothingTouchedRendersTheSameBytes) {
             block->tileOffsetFracX = 7.0 / size.width;
             first = placement(*block);
           },
-          [&](HWND dialog) { EXPECT_TRUE(uitest::Click(dialog, dialogtest::kApplyButton)); });
+          [&](HWND dialog) { EXPECT_TRUE(uitest::Click(dialog, dialogtest::ControlCentre(dialog, IDOK))); });
       ASSERT_EQ(report.result, 0) << symmetry;
       EXPECT_EQ(placement(Block()), first) << "symmetry " << symmetry << " run " << run;
       if (run == 0) rendered = host_->image().pixels;
@@ -440,7 +574,7 @@ TEST_F(MainDialogUi, ArrowKeysAndDragsMoveWholeSourcePixels) {
         const int32_t left = Block().selectionVertices[0].x;
         EXPECT_TRUE(uitest::Drag(source, from, POINT{from.x + 3, from.y}, 3));
         EXPECT_NEAR(Block().selectionVertices[0].x, left + 3, 1) << "a press soon after the click is a drag too";
-        EXPECT_TRUE(uitest::Click(dialog, dialogtest::kApplyButton));
+        EXPECT_TRUE(uitest::Click(dialog, dialogtest::ControlCentre(dialog, IDOK)));
       });
   ASSERT_EQ(report.result, 0);
   const ParameterBlock after = Block();
@@ -551,7 +685,7 @@ TEST_F(MainDialogUi, EveryKindOfHostGetsTheDialog) {
     host_->behaviour().window = window;
     const filterhost::RunReport report = RunDialog(nullptr, [&](HWND dialog) {
       if (window == filterhost::HostWindow::None) { EXPECT_EQ(GetWindow(dialog, GW_OWNER), nullptr); }
-      EXPECT_TRUE(uitest::Click(dialog, dialogtest::kApplyButton));
+      EXPECT_TRUE(uitest::Click(dialog, dialogtest::ControlCentre(dialog, IDOK)));
     });
     EXPECT_EQ(report.result, 0);
     EXPECT_TRUE(host_->image().pixels == Headless().pixels);
@@ -560,7 +694,7 @@ TEST_F(MainDialogUi, EveryKindOfHostGetsTheDialog) {
   host_->behaviour().parametersEveryRun = true;
   for (int run = 0; run < 2; ++run) {
     SetImage(3);
-    uitest::ModalScript modal([&](HWND dialog) { EXPECT_TRUE(uitest::Click(dialog, dialogtest::kApplyButton)); });
+    uitest::ModalScript modal([&](HWND dialog) { EXPECT_TRUE(uitest::Click(dialog, dialogtest::ControlCentre(dialog, IDOK))); });
     EXPECT_EQ(host_->Run(false).result, 0) << "run " << run;
     EXPECT_TRUE(modal.ran()) << "run " << run;
   }
@@ -609,11 +743,26 @@ TEST_F(MainDialogUi, OutlineMovedAwayAndBackLeavesNoTrace) {
 TEST_F(MainDialogUi, ResultPaneCursors) {
   RunDialog(nullptr, [&](HWND dialog) {
     HWND result = GetDlgItem(dialog, kResultPane);
-    HCURSOR hover = LoadCursorA(GetModuleHandleA("Quiltora.8bf"), MAKEINTRESOURCEA(3000));
-    ASSERT_NE(hover, nullptr);
     const IntRect picture = Block().resultPaneImageRect;
     EXPECT_TRUE(uitest::MoveMouse(result, POINT{picture.left + 20, picture.top + 20}));
-    EXPECT_EQ(GetCursor(), hover);
+    // The module's hover cursor, at the size the system asks for at the dialog's scale.
+    const HCURSOR hover = GetCursor();
+    ASSERT_NE(hover, nullptr);
+    EXPECT_NE(hover, LoadCursor(nullptr, IDC_ARROW));
+    using MetricsForDpi = int(WINAPI*)(int, UINT);
+    const auto metricsForDpi = reinterpret_cast<MetricsForDpi>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetSystemMetricsForDpi")));
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(hover, &info));
+    BITMAP shape{};
+    GetObjectA(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof shape, &shape);
+    if (metricsForDpi != nullptr) {
+      const int size = metricsForDpi(SM_CXCURSOR, UINT(dialogtest::WindowDpi(dialog)));
+      EXPECT_EQ(shape.bmWidth, size);
+      EXPECT_EQ(int(info.xHotspot), size / 2 - 1);
+    }
+    if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
     EXPECT_TRUE(uitest::MoveMouse(result, POINT{picture.left + 20, picture.top - 4}));
     EXPECT_NE(GetCursor(), hover);
     // A press in the band starts no drag.

@@ -3,8 +3,11 @@
 // routines the panes draw through (nearest-neighbour fit and row flip).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <utility>
 
+#include "dialog/main_layout.h"
 #include "dialog/pane_layout.h"
 #include "dialog/pane_pictures.h"
 #include "image/image_buffer.h"
@@ -248,6 +251,43 @@ TEST(FlipRows, SwapsRowsAndTwiceRestores) {
     EXPECT_EQ(ImageBufferPixel(picture.get(), 0, 0)[1], height - 1);
   }
   FlipRows(nullptr);
+}
+
+TEST(MainLayout, ScaledTableAtEachDisplayScale) {
+  struct Case {
+    int32_t dpi, clientWidth, clientHeight, previewLongSide;
+  };
+  for (const Case& c : {Case{96, 515, 363, 192}, Case{120, 644, 454, 240}, Case{144, 773, 545, 288},
+                        Case{192, 1030, 726, 384}}) {
+    const MainLayout layout = LayOutMainDialog(c.dpi);
+    EXPECT_EQ(layout.clientWidth, c.clientWidth) << c.dpi;
+    EXPECT_EQ(layout.clientHeight, c.clientHeight) << c.dpi;
+    EXPECT_EQ(layout.previewLongSide, c.previewLongSide) << c.dpi;
+    const double s = c.dpi / 96.0;
+    for (size_t i = 0; i < sizeof kMainControls / sizeof kMainControls[0]; ++i) {
+      const ControlPlace& base = kMainControls[i];
+      const ControlPlace& place = layout.Place(base.id);
+      EXPECT_EQ(layout.controls[i].id, base.id);
+      for (const auto& [got, want] : {std::pair{place.left, base.left * s}, std::pair{place.top, base.top * s},
+                                      std::pair{place.width, base.width * s}, std::pair{place.height, base.height * s}})
+        EXPECT_LE(std::abs(got - want), 1.0) << "control " << base.id << " at " << c.dpi;
+    }
+    // Built at that size, the reduced image is shown one to one in both panes, not stretched.
+    for (const ControlPlace pane : {layout.Place(IDC_SOURCE_PANE), layout.Place(IDC_RESULT_PANE)}) {
+      const SourcePaneLayout fit = LayOutSourcePane(pane.width, pane.height, c.previewLongSide,
+                                                    c.previewLongSide * 2 / 3, 4000, 3000);
+      EXPECT_EQ(fit.width, c.previewLongSide) << c.dpi;
+    }
+  }
+  // At 100 % the table is the table.
+  const MainLayout plain = LayOutMainDialog(96);
+  for (const ControlPlace& base : kMainControls) {
+    const ControlPlace place = plain.Place(base.id);
+    EXPECT_EQ(place.left, base.left);
+    EXPECT_EQ(place.top, base.top);
+    EXPECT_EQ(place.width, base.width);
+    EXPECT_EQ(place.height, base.height);
+  }
 }
 
 }  // namespace

@@ -3,13 +3,18 @@
 // test script sets after the Windows builds; without it the tests are skipped.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "common/strings.h"
+#include "dialog/main_layout.h"
+#include "dialog/packed_picture.h"
+#include "resources/resource_ids.h"
 #include "pe_file.h"
 
 namespace {
@@ -197,7 +202,7 @@ const BitmapFact kBitmaps[] = {
     {2015, 80, 75, 24},  {2016, 80, 75, 24},  // the symmetry icons
     {20560, 8, 8, 1},                         // the controls library's pattern
 };
-const int kCursors[] = {3000, 20496};  // every cursor is 32 x 32
+const int kCursors[] = {3000, 20496};  // every cursor is 32, 48 and 64 pixels square
 const int kMissingCursors[] = {3001};  // the result pane's drag hides the pointer instead
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
@@ -212,7 +217,7 @@ std::map<std::string, std::string> ArtFileNames() {
   for (std::string line; std::getline(script, line);) {
     std::istringstream words(line);
     std::string id, type, file;
-    if (words >> id >> type >> file && (type == "BITMAP" || type == "CURSOR") && file.size() > 6)
+    if (words >> id >> type >> file && (type == "BITMAP" || type == "CURSOR" || type == "RCDATA") && file.size() > 6)
       names[id] = file.substr(5, file.size() - 6);  // "art/NAME" without quotes and folder
   }
   return names;
@@ -226,30 +231,53 @@ TEST(WindowsModule, CarriesEveryPictureAndCursorOfTheArtFolder) {
     petest::PeFile pe;
     std::string error;
     ASSERT_TRUE(petest::ReadPeFile(path, &pe, &error)) << error;
+    size_t listed = 0, packed = 0;
     for (const BitmapFact& fact : kBitmaps) {
-      const std::string id = std::to_string(fact.id);
-      ASSERT_EQ(pe.resources["#2"].count(id), 1u) << path << " lacks bitmap " << id;
-      const std::vector<uint8_t>& dib = pe.resources["#2"][id];
-      petest::DibHeader header;
-      ASSERT_TRUE(petest::ParseDib(dib, &header)) << "bitmap " << id;
-      EXPECT_EQ(header.width, fact.width) << "bitmap " << id;
-      EXPECT_EQ(header.height, fact.height) << "bitmap " << id << " (bottom row first)";
-      EXPECT_EQ(header.bitCount, fact.bitCount) << "bitmap " << id;
-      // The resource is the art file less its 14-byte file header.
-      const std::vector<uint8_t> file = ReadFile(std::string(QUILTORA_ART_DIR) + "/" + files.at(id));
-      ASSERT_GT(file.size(), 14u);
-      EXPECT_TRUE(std::equal(dib.begin(), dib.end(), file.begin() + 14, file.end())) << "bitmap " << id;
+      // The dialog's pictures and the icons come drawn at 1x, 1.5x and 2x,
+      // each within a pixel of its size at that scale.
+      for (const int percent : {100, 150, 200}) {
+        if (percent != 100 && fact.id == IDB_PATTERN) continue;
+        const std::string id = std::to_string(quiltora::ArtBitmapId(fact.id, percent));
+        if (percent != 100) {
+          // Packed, as the art file holds it, and unpacked to its size.
+          ++packed;
+          ASSERT_EQ(pe.resources["#10"].count(id), 1u) << path << " lacks packed picture " << id;
+          const std::vector<uint8_t>& data = pe.resources["#10"][id];
+          EXPECT_TRUE(data == ReadFile(std::string(QUILTORA_ART_DIR) + "/" + files.at(id))) << "picture " << id;
+          quiltora::UnpackedPicture picture;
+          ASSERT_TRUE(quiltora::UnpackPicture(data.data(), data.size(), 1 << 22, &picture)) << "picture " << id;
+          EXPECT_LE(std::abs(picture.width - fact.width * percent / 100.0), 1.0) << "picture " << id;
+          EXPECT_LE(std::abs(picture.height - fact.height * percent / 100.0), 1.0) << "picture " << id;
+          continue;
+        }
+        ++listed;
+        ASSERT_EQ(pe.resources["#2"].count(id), 1u) << path << " lacks bitmap " << id;
+        const std::vector<uint8_t>& dib = pe.resources["#2"][id];
+        petest::DibHeader header;
+        ASSERT_TRUE(petest::ParseDib(dib, &header)) << "bitmap " << id;
+        EXPECT_EQ(header.width, fact.width) << "bitmap " << id;
+        EXPECT_EQ(header.height, fact.height) << "bitmap " << id << " (bottom row first)";
+        EXPECT_EQ(header.bitCount, fact.bitCount) << "bitmap " << id;
+        // The resource is the art file less its 14-byte file header.
+        const std::vector<uint8_t> file = ReadFile(std::string(QUILTORA_ART_DIR) + "/" + files.at(id));
+        ASSERT_GT(file.size(), 14u);
+        EXPECT_TRUE(std::equal(dib.begin(), dib.end(), file.begin() + 14, file.end())) << "bitmap " << id;
+      }
     }
-    EXPECT_EQ(pe.resources["#2"].size(), std::size(kBitmaps)) << path << ": bitmaps nobody listed";
+    EXPECT_EQ(pe.resources["#2"].size(), listed) << path << ": bitmaps nobody listed";
+    EXPECT_EQ(pe.resources["#10"].size(), packed) << path << ": packed pictures nobody listed";
     for (int cursor : kCursors) {
       std::vector<petest::CursorImage> images;
       ASSERT_TRUE(petest::GroupCursor(pe, std::to_string(cursor), &images)) << path << " lacks cursor " << cursor;
+      // At the sizes the system asks for at 100, 150 and 200 %.
+      std::set<int32_t> sizes;
       for (const petest::CursorImage& image : images) {
-        EXPECT_EQ(image.dib.width, 32) << "cursor " << cursor;
-        EXPECT_EQ(image.dib.height, 64) << "cursor " << cursor << ": picture and mask";
-        EXPECT_LT(image.hotspotX, 32) << "cursor " << cursor;
-        EXPECT_LT(image.hotspotY, 32) << "cursor " << cursor;
+        sizes.insert(image.dib.width);
+        EXPECT_EQ(image.dib.height, 2 * image.dib.width) << "cursor " << cursor << ": picture and mask";
+        EXPECT_EQ(image.hotspotX, image.dib.width / 2 - 1) << "cursor " << cursor;
+        EXPECT_EQ(image.hotspotY, image.dib.width / 2 - 1) << "cursor " << cursor;
       }
+      EXPECT_EQ(sizes, (std::set<int32_t>{32, 48, 64})) << "cursor " << cursor;
     }
     for (int cursor : kMissingCursors) EXPECT_EQ(pe.resources["#12"].count(std::to_string(cursor)), 0u) << cursor;
     EXPECT_EQ(pe.resources["#12"].size(), std::size(kCursors)) << path << ": cursors nobody listed";

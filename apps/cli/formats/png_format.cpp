@@ -70,8 +70,11 @@ class PngReader : public WholePictureReader {
 
   bool ReadRow16(int32_t y, uint16_t* samples) override {
     if (!sixteen_) return PictureReader::ReadRow16(y, samples);
-    const uint8_t* decoded = pixels_.get() + size_t(y) * decodedRowBytes_;
-    if (!interlaced_) {
+    // An interlaced picture is decoded whole; others a row at a time, with no whole picture to point into.
+    const uint8_t* decoded = nullptr;
+    if (interlaced_) {
+      decoded = pixels_.get() + size_t(y) * decodedRowBytes_;
+    } else {
       decoded_.resize(decodedRowBytes_);
       if (!DecodeRow(y, decoded_.data())) return false;
       decoded = decoded_.data();

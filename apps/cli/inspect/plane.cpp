@@ -78,9 +78,10 @@ double ShiftScore(const Plane& plane, int32_t dx, int32_t dy, int64_t maxSamples
   const int32_t step = StepFor(int64_t(x1 - x0) * (y1 - y0), maxSamples);
   PairSums sums;
   for (int32_t y = y0; y < y1; y += step) {
-    const float* a = &plane.samples[size_t(y) * size_t(plane.width)];
-    const float* b = &plane.samples[size_t(y + dy) * size_t(plane.width) + size_t(dx)];
-    for (int32_t x = x0; x < x1; x += step) sums.Add(a[x], b[x]);
+    // Rows by their starts: a shift to the left would point before the samples.
+    const float* a = plane.samples.data() + size_t(y) * size_t(plane.width);
+    const float* b = plane.samples.data() + size_t(y + dy) * size_t(plane.width);
+    for (int32_t x = x0; x < x1; x += step) sums.Add(a[x], b[x + dx]);
   }
   return sums.Score();
 }

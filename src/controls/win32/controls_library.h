@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "controls/slider_model.h"
 
 namespace quiltora {
@@ -18,6 +20,13 @@ bool ControlsStartup();
 // The stop matching the last start releases everything.
 void ControlsShutdown();
 bool IsControlsStarted();
+
+// Makes the library's fonts and base units again for a display of that dpi
+// (the first start makes them at the system's); controls made after take
+// them. A dialog calls it before it makes its controls, and again when it
+// moves to a display of another scale.
+void ControlsUseDpi(int32_t dpi);
+int32_t ControlsDpi();
 
 // The instance whose resources and classes the library uses: the module's,
 // or the program's own when the library is linked into a program (the tests).

@@ -5,7 +5,9 @@
 
 #include "controls/button_model.h"
 #include "controls/win32/button_kit.h"
+#include "controls/ui_scale.h"
 #include "controls/win32/controls_library.h"
+#include "controls/win32/dpi_win32.h"
 #include "controls/win32/slider.h"
 #include "controls/win32/unit_num_box.h"
 #include "image/ripmem.h"
@@ -29,6 +31,12 @@ struct LibraryState {
   int startCount = 0;
   LibraryFont dialogFont, smallFont, thirdFont;
   BaseUnits baseUnits{0, 0};
+  // What the fonts were first made from, and at which dpi, so that they can
+  // be made again for a display of another scale.
+  LOGFONTA dialogDescription{};
+  bool described = false;
+  int32_t startDpi = kBaseDpi, dpi = kBaseDpi;
+  BaseUnits startUnits{0, 0};
   HBRUSH face = nullptr, shadow = nullptr, highlight = nullptr, text = nullptr, frame = nullptr, pattern = nullptr;
 };
 
@@ -118,6 +126,9 @@ void CreateFontsAndMeasure(HINSTANCE instance) {
   LOGFONTA description{};
   gLibrary.dialogFont = MakeDialogFont(templateFont, &description);
   gLibrary.smallFont = MakeSmallFont(description, gLibrary.dialogFont);
+  gLibrary.dialogDescription = description;
+  gLibrary.described = gLibrary.dialogFont.owned;
+  gLibrary.startDpi = gLibrary.dpi = SystemDpi();
   if (measuring != nullptr) {
     SendMessageA(measuring, WM_SETFONT, reinterpret_cast<WPARAM>(gLibrary.dialogFont.font), FALSE);
     RECT units{0, 0, 4, 8};
@@ -127,6 +138,7 @@ void CreateFontsAndMeasure(HINSTANCE instance) {
   } else {
     gLibrary.baseUnits = MeasureFont(gLibrary.dialogFont.font);
   }
+  gLibrary.startUnits = gLibrary.baseUnits;
 }
 
 bool RegisterControlClass(HINSTANCE instance, const char* name, WNDPROC procedure, HCURSOR cursor, HBRUSH background) {
@@ -197,6 +209,25 @@ void ControlsShutdown() {
 }
 
 bool IsControlsStarted() { return gLibrary.startCount != 0; }
+
+void ControlsUseDpi(int32_t dpi) {
+  if (gLibrary.startCount == 0 || !gLibrary.described || dpi < 1 || dpi == gLibrary.dpi) return;
+  LOGFONTA description = gLibrary.dialogDescription;
+  description.lfHeight = MulDiv(description.lfHeight, dpi, gLibrary.startDpi);
+  HFONT dialogFont = CreateFontIndirectA(&description);
+  if (dialogFont == nullptr) return;
+  const LibraryFont made{dialogFont, true};
+  LibraryFont small = MakeSmallFont(description, made);
+  gLibrary.dialogFont.Release();
+  gLibrary.smallFont.Release();
+  gLibrary.dialogFont = made;
+  gLibrary.smallFont = small;
+  // Back at the first dpi the units are the ones the system measured then.
+  gLibrary.baseUnits = dpi == gLibrary.startDpi ? gLibrary.startUnits : MeasureFont(dialogFont);
+  gLibrary.dpi = dpi;
+}
+
+int32_t ControlsDpi() { return gLibrary.dpi; }
 
 void SetLibraryFont(HWND window) {
   auto font = reinterpret_cast<WPARAM>(gLibrary.dialogFont.font);

@@ -281,6 +281,13 @@ LRESULT CALLBACK SliderWindowProc(HWND slider, UINT message, WPARAM wParam, LPAR
       DefWindowProcA(slider, message, wParam, lParam);  // still sends WM_SIZE and WM_MOVE
       return 0;
     case WM_SIZE: Layout(slider, data, data->box == nullptr); return 0;
+    case WM_SETFONT:
+      // A font for another display scale: the value box is measured again for it.
+      if (data->box != nullptr) {
+        SendMessageA(data->box, WM_SETFONT, wParam, lParam);
+        Layout(slider, data, true);
+      }
+      return 0;
     case WM_SHOWWINDOW:
       if (!wParam) InvalidateInParent(slider);
       return 0;

@@ -7,6 +7,7 @@
 #include "controls/win32/button_kit.h"
 #include "controls/win32/control_timers.h"
 #include "controls/win32/controls_library.h"
+#include "controls/win32/dpi_win32.h"
 #include "resources/resource_ids.h"
 
 namespace quiltora {
@@ -37,7 +38,7 @@ RECT ToRect(const IntRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 bool Contains(const IntRect& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 HCURSOR DragCursor() {
-  HCURSOR cursor = LoadCursorA(ControlsInstance(), MAKEINTRESOURCEA(IDCUR_SPIN_DRAG));
+  HCURSOR cursor = LoadCursorForDpi(ControlsInstance(), IDCUR_SPIN_DRAG, ControlsDpi());
   return cursor != nullptr ? cursor : LoadCursor(nullptr, IDC_SIZENS);
 }
 

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "controls/ui_scale.h"
 #include "controls/win32/controls_library.h"
+#include "controls/win32/dpi_win32.h"
 #include "dialog/area_pane.h"
 #include "dialog/control_tips.h"
 #include "dialog/symmetry_picker.h"
@@ -55,15 +57,17 @@ void PaintPicture(HWND picture) {
   HBITMAP icon = SymmetryIcon(SymmetryOfPicture(id));
   BITMAP size{};
   if (icon != nullptr && GetObjectA(icon, sizeof size, &size) != 0) {
-    const PictureDrawing drawing = LayOutPicture(client.right, client.bottom, size.bmWidth, size.bmHeight);
-    const MemoryDc memory(dc);
-    if (memory.get() != nullptr) {
-      const Selected selected(memory.get(), icon);
-      BitBlt(dc, drawing.iconAt.x, drawing.iconAt.y, std::min<int>(client.right, size.bmWidth),
-             std::min<int>(client.bottom, size.bmHeight), memory.get(), 0, 0, SRCCOPY);
+    // The icon at the picker's scale: the pictures grow with the dialog's font.
+    const int32_t dpi = WindowDpi(picture);
+    const int32_t shownWidth = MulDiv(size.bmWidth, dpi, SymmetryIconDpi());
+    const int32_t shownHeight = MulDiv(size.bmHeight, dpi, SymmetryIconDpi());
+    const PictureDrawing drawing = LayOutPicture(client.right, client.bottom, shownWidth, shownHeight);
+    {
+      // The picture's own edges clip the icon.
+      DrawArt(dc, drawing.iconAt.x, drawing.iconAt.y, icon, SymmetryIconDpi(), dpi);
     }
     if (gPicker.model != nullptr && gPicker.model->chosen() == id) {
-      const GdiObject<HPEN> blue(CreatePen(PS_SOLID, 2, RGB(0, 0, 255)));
+      const GdiObject<HPEN> blue(CreatePen(PS_SOLID, ScalePixels(2, dpi), RGB(0, 0, 255)));
       if (blue.get() != nullptr) {
         const Selected pen(dc, blue.get());
         const Selected brush(dc, GetStockObject(NULL_BRUSH));

@@ -11,6 +11,7 @@
 #include "abi/parameter_block.h"
 #include "abi/plugin_api.h"
 #include "dialog/main_dialog_model.h"
+#include "dialog/main_layout.h"
 #include "dialog/source_choice.h"
 #include "resources/resource_ids.h"
 
@@ -32,6 +33,8 @@ constexpr UINT UM_AREA_CHANGED = WM_USER + 107;
 HINSTANCE DialogInstance();
 // The icon of symmetry 1..17, loaded while the main dialog is open; null otherwise.
 HBITMAP SymmetryIcon(int32_t symmetry);
+// The dpi the loaded icons were drawn for.
+int32_t SymmetryIconDpi();
 // Where a dialog opens over its owner (see PlaceDialogAt).
 void PlaceDialog(HWND dialog, HWND anchor);
 
@@ -68,6 +71,7 @@ class WindowSourceSurface : public SourceSurface {
 struct DialogWindows {
   HWND dialog = nullptr;
   plugin::FilterRecord* record = nullptr;
+  MainLayout layout;  // the control table at the dialog's display scale
   MainDialogModel* model = nullptr;
   bool failed = false;      // a pane could not make its pictures
   HCURSOR hoverCursor = nullptr;  // over the result picture
@@ -100,6 +104,19 @@ inline IntPoint ArrowStep(WPARAM key) {
 LRESULT CALLBACK SourcePaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ResultPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK TilePreviewProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A packed picture of the module's resources (dialog/packed_picture.h) as a
+// bitmap; null when it is missing or damaged.
+HBITMAP LoadPackedPicture(HINSTANCE instance, int id);
+
+// Draws the picture with its top-left corner at (x, y), drawn for artDpi,
+// at the size it has at dpi: reduced with smoothing where the display's scale
+// lies between the sizes the art comes in, one to one where they agree.
+void DrawArt(HDC dc, int32_t x, int32_t y, HBITMAP picture, int32_t artDpi, int32_t dpi);
+
+// A drop list dropped wide enough for its widest item in its own font, and
+// never narrower than 100 pixels at 100 %.
+void FitDroppedWidth(HWND list);
 
 // The pane's frame: a sunken well three pixels deep inside its client area;
 // *inner receives the rectangle inside it.

@@ -116,6 +116,7 @@ void WindowSourceSurface::SourceListChanged(const SourceList& list) {
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
   SendMessageA(combo, CB_SETCURSEL, WPARAM(list.selected), 0);
+  FitDroppedWidth(combo);
 }
 
 }  // namespace quiltora

@@ -6,19 +6,25 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "controls/ui_scale.h"
 #include "controls/win32/controls_library.h"
+#include "controls/win32/dpi_win32.h"
 #include "controls/win32/slider.h"
 #include "dialog/main_layout.h"
 #include "dialog/pane_layout.h"
 #include "composite/tile_image.h"
+#include "dialog/dialog_display.h"
+#include "dialog/packed_picture.h"
 #include "dialog/win32/dialog_win32.h"
 #include "host/run_state.h"
 #include "host/main_dialog.h"
 #include "host/messages.h"
 #include "host/parameters.h"
+#include "image/win32/gdi_owners.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "symmetry/catalogue.h"
@@ -42,16 +48,36 @@ struct DialogPictures {
   HBITMAP cancel = nullptr, cancelPressed = nullptr;
   HBITMAP saveTile = nullptr, saveTilePressed = nullptr;
   HFONT labelFont = nullptr;
+  int32_t artDpi = kBaseDpi;  // the scale the loaded pictures were drawn for
 };
 DialogPictures gPictures;
 
 HINSTANCE Instance() { return DialogInstance(); }
 
-HBITMAP LoadPicture(int id) { return LoadBitmapA(Instance(), MAKEINTRESOURCEA(id)); }
+HBITMAP LoadPicture(int id) {
+  const int32_t percent = gPictures.artDpi * 100 / kBaseDpi;
+  if (percent == 100) return LoadBitmapA(Instance(), MAKEINTRESOURCEA(id));
+  return LoadPackedPicture(Instance(), ArtBitmapId(id, percent));
+}
 
 void DeletePicture(HBITMAP* picture) {
   if (*picture != nullptr) DeleteObject(*picture);
   *picture = nullptr;
+}
+
+int TextWidth(HWND window, const char* text) {
+  const WindowDc dc(window);
+  if (dc.get() == nullptr) return 0;
+  const Selected font(dc.get(), reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32A(dc.get(), text, int(std::strlen(text)), &size);
+  return size.cx;
+}
+
+int ClientWidth(int id) {
+  RECT client{};
+  GetClientRect(GetDlgItem(gDialog.dialog, id), &client);
+  return client.right;
 }
 
 // What the model asks of the windows.
@@ -74,6 +100,9 @@ class WindowSurface : public DialogSurface {
   void ShowTileSize(int32_t width, int32_t height) override {
     char text[32];
     std::snprintf(text, sizeof text, "%d x %d", int(width), int(height));
+    // Large sizes lose the spaces rather than a digit.
+    if (TextWidth(GetDlgItem(gDialog.dialog, IDC_TILE_SIZE_LABEL), text) > ClientWidth(IDC_TILE_SIZE_LABEL))
+      std::snprintf(text, sizeof text, "%dx%d", int(width), int(height));
     // The same text again would only repaint the label on every pointer move.
     char shown[32] = {};
     GetDlgItemTextA(gDialog.dialog, IDC_TILE_SIZE_LABEL, shown, sizeof shown);
@@ -86,7 +115,8 @@ class WindowSurface : public DialogSurface {
 WindowSurface gSurface;
 std::unique_ptr<WindowSourceSurface> gSourceSurface;
 
-// The controls in creation order, with their classes and styles.
+// The controls in creation order, with their classes and styles; their places
+// come from the table scaled to the dialog's display.
 struct ControlKind {
   const ControlPlace* place;
   const char* className;
@@ -170,11 +200,11 @@ void SizeClientArea(HWND dialog) {
   GetClientRect(dialog, &client);
   const int frameWidth = (window.right - window.left) - client.right;
   const int frameHeight = (window.bottom - window.top) - client.bottom;
-  SetWindowPos(dialog, nullptr, 0, 0, kMainClientWidth + frameWidth, kMainClientHeight + frameHeight,
+  SetWindowPos(dialog, nullptr, 0, 0, gDialog.layout.clientWidth + frameWidth, gDialog.layout.clientHeight + frameHeight,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
 }
 
-void LoadPictures() {
+void LoadPictureSet() {
   for (int32_t n = 1; n <= kSymmetryCount; ++n) gPictures.icons[n - 1] = LoadPicture(FindSymmetryInfo(n)->iconBitmap);
   gPictures.background = LoadPicture(IDB_BACKGROUND);
   gPictures.ok = LoadPicture(IDB_OK);
@@ -187,26 +217,55 @@ void LoadPictures() {
   gPictures.saveTilePressed = LoadPicture(IDB_SAVE_TILE_PRESSED);
 }
 
-void ReleasePictures() {
-  for (HBITMAP& icon : gPictures.icons) DeletePicture(&icon);
+// False when one of the set is missing.
+bool ReleasePictureSet() {
+  bool all = true;
+  for (HBITMAP& icon : gPictures.icons) {
+    all = all && icon != nullptr;
+    DeletePicture(&icon);
+  }
   for (HBITMAP* picture : {&gPictures.background, &gPictures.ok, &gPictures.okPressed, &gPictures.badge,
                            &gPictures.badgePressed, &gPictures.cancel, &gPictures.cancelPressed, &gPictures.saveTile,
-                           &gPictures.saveTilePressed})
+                           &gPictures.saveTilePressed}) {
+    all = all && *picture != nullptr;
     DeletePicture(picture);
+  }
+  return all;
+}
+
+void ReleasePictures() {
+  ReleasePictureSet();
   if (gPictures.labelFont != nullptr) DeleteObject(gPictures.labelFont);
   gPictures.labelFont = nullptr;
+}
+
+// The pictures drawn for the largest scale not above the display's; the 1x
+// ones where the module lacks a piece of that set.
+void LoadPictures(int32_t dpi) {
+  ReleasePictureSet();
+  gPictures.artDpi = ArtScalePercent(dpi) * kBaseDpi / 100;
+  LoadPictureSet();
+  if (gPictures.artDpi == kBaseDpi) return;
+  bool all = gPictures.background != nullptr;
+  for (HBITMAP icon : gPictures.icons) all = all && icon != nullptr;
+  for (HBITMAP picture : {gPictures.ok, gPictures.okPressed, gPictures.badge, gPictures.badgePressed, gPictures.cancel,
+                          gPictures.cancelPressed, gPictures.saveTile, gPictures.saveTilePressed})
+    all = all && picture != nullptr;
+  if (all) return;
+  ReleasePictureSet();
+  gPictures.artDpi = kBaseDpi;
+  LoadPictureSet();
 }
 
 // False when a control could not be made.
 bool CreateControls(HWND dialog) {
   for (const ControlKind& kind : kControlKinds) {
-    const ControlPlace& p = *kind.place;
+    const ControlPlace p = gDialog.layout.Place(kind.place->id);
     HWND control = CreateWindowExA(0, kind.className, kind.text, kind.style, p.left, p.top, p.width, p.height, dialog,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(p.id)), Instance(), nullptr);
     if (control == nullptr) return false;
-    if (p.id == IDC_MODE_LIST || p.id == IDC_SOURCE_LIST) SendMessageA(control, CB_SETDROPPEDWIDTH, kDroppedListWidth, 0);
     if (p.id == IDC_TILE_SIZE_LABEL) {
-      gPictures.labelFont = CreateFontA(-10, 0, 0, 0, 100, FALSE, FALSE, FALSE, 1, 6, 0, 2, 0x30, "arial");
+      gPictures.labelFont = CreateFontA(gDialog.layout.labelFontHeight, 0, 0, 0, 100, FALSE, FALSE, FALSE, 1, 6, 0, 2, 0x30, "arial");
       if (gPictures.labelFont != nullptr) SendMessageA(control, WM_SETFONT, WPARAM(gPictures.labelFont), FALSE);
     }
   }
@@ -225,21 +284,25 @@ BOOL Open(HWND dialog, plugin::FilterRecord* record) {
   gDialog.dialog = dialog;
   gDialog.record = record;
   gDialog.failed = false;
-  PlaceDialogOver(dialog, GetWindow(dialog, GW_OWNER));
+  TakeOverDpiChanges(dialog);
+  gDialog.layout = LayOutMainDialog(WindowDpi(dialog));
+  ControlsUseDpi(gDialog.layout.dpi);
   SetLibraryFont(dialog);
   SizeClientArea(dialog);
-  LoadPictures();
+  PlaceDialogOver(dialog, GetWindow(dialog, GW_OWNER));
+  LoadPictures(gDialog.layout.dpi);
   if (!CreateControls(dialog)) {
     EndWith(dialog, plugin::kMemFullErr);
     return TRUE;
   }
-  gDialog.hoverCursor = LoadCursorA(Instance(), MAKEINTRESOURCEA(IDCUR_RESULT_HOVER));
+  gDialog.hoverCursor = LoadCursorForDpi(Instance(), IDCUR_RESULT_HOVER, gDialog.layout.dpi);
   gDialog.dragCursor = LoadCursorA(Instance(), MAKEINTRESOURCEA(IDCUR_RESULT_DRAG));
   const ParameterBlock* block = gDialog.model->block();
   SliderSetRange(dialog, IDC_FEATHER_SLIDER, 0, 100, 1, block->feather);
   SliderSetRange(dialog, IDC_OPACITY_SLIDER, 1, 100, 1, block->opacity & 0xFF);
   FillComboFromStrings(dialog, IDC_SOURCE_LIST, IDS_ORIGINAL_IMAGE, IDS_NEW_IMAGE, IDS_ORIGINAL_IMAGE);
   FillComboFromStrings(dialog, IDC_MODE_LIST, IDS_BLEND_FIRST, IDS_BLEND_LAST, IDS_BLEND_FIRST - 1 + block->blendMode);
+  for (const int list : {IDC_MODE_LIST, IDC_SOURCE_LIST}) FitDroppedWidth(GetDlgItem(dialog, list));
   gDialog.sourcePaneProc = ReplaceProcedure(dialog, IDC_SOURCE_PANE, SourcePaneProc);
   gDialog.resultPaneProc = ReplaceProcedure(dialog, IDC_RESULT_PANE, ResultPaneProc);
   gDialog.tilePreviewProc = ReplaceProcedure(dialog, IDC_TILE_PREVIEW, TilePreviewProc);
@@ -315,8 +378,6 @@ BOOL DrawItem(const DRAWITEMSTRUCT& item) {
   const ParameterBlock* block = gDialog.model->block();
   const int width = item.rcItem.right - item.rcItem.left;
   const int height = item.rcItem.bottom - item.rcItem.top;
-  HDC memory = CreateCompatibleDC(item.hDC);
-  if (memory == nullptr) return TRUE;
   HBITMAP picture = nullptr;
   int x = 0, y = 0;
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
@@ -326,8 +387,10 @@ BOOL DrawItem(const DRAWITEMSTRUCT& item) {
       picture = n >= 1 && n <= kSymmetryCount ? gPictures.icons[n - 1] : nullptr;
       BITMAP size{};
       if (picture != nullptr && GetObjectA(picture, sizeof size, &size) != 0) {
-        x = std::abs(int(size.bmWidth) - width) / 2;
-        y = std::abs(int(size.bmHeight) - height) / 2;
+        const int shownWidth = MulDiv(size.bmWidth, gDialog.layout.dpi, gPictures.artDpi);
+        const int shownHeight = MulDiv(size.bmHeight, gDialog.layout.dpi, gPictures.artDpi);
+        x = std::abs(shownWidth - width) / 2;
+        y = std::abs(shownHeight - height) / 2;
       }
       break;
     }
@@ -338,26 +401,48 @@ BOOL DrawItem(const DRAWITEMSTRUCT& item) {
     default: break;
   }
   if (picture != nullptr) {
-    HGDIOBJ previous = SelectObject(memory, picture);
-    BitBlt(item.hDC, x, y, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, previous);
-    if (item.CtlID == IDC_SYMMETRY_BUTTON) RealizePalette(item.hDC);
+    if (item.CtlID == IDC_SYMMETRY_BUTTON) {
+      DrawArt(item.hDC, x, y, picture, gPictures.artDpi, gDialog.layout.dpi);
+      RealizePalette(item.hDC);
+    } else {
+      DrawArt(item.hDC, 0, 0, picture, gPictures.artDpi, gDialog.layout.dpi);
+    }
   }
-  DeleteDC(memory);
   return TRUE;
+}
+
+// The dialog moved to a display of another scale: everything is laid out
+// again for it, in the window rectangle the system suggests.
+void FollowDpiChange(HWND dialog, int32_t dpi, const RECT& suggested) {
+  if (dpi == gDialog.layout.dpi) return;
+  gDialog.layout = LayOutMainDialog(dpi);
+  ControlsUseDpi(dpi);
+  SetLibraryFont(dialog);
+  SetWindowPos(dialog, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  SizeClientArea(dialog);
+  for (const ControlPlace& p : gDialog.layout.controls)
+    MoveWindow(GetDlgItem(dialog, p.id), p.left, p.top, p.width, p.height, FALSE);
+  for (const int list : {IDC_MODE_LIST, IDC_SOURCE_LIST}) FitDroppedWidth(GetDlgItem(dialog, list));
+  if (gPictures.labelFont != nullptr) DeleteObject(gPictures.labelFont);
+  gPictures.labelFont = CreateFontA(gDialog.layout.labelFontHeight, 0, 0, 0, 100, FALSE, FALSE, FALSE, 1, 6, 0, 2,
+                                    0x30, "arial");
+  if (gPictures.labelFont != nullptr)
+    SendDlgItemMessageA(dialog, IDC_TILE_SIZE_LABEL, WM_SETFONT, WPARAM(gPictures.labelFont), FALSE);
+  LoadPictures(dpi);
+  gDialog.hoverCursor = LoadCursorForDpi(Instance(), IDCUR_RESULT_HOVER, dpi);
+  // The panes make their pictures again for their new size.
+  const LPARAM recordParam = reinterpret_cast<LPARAM>(gDialog.record);
+  for (const int pane : {IDC_TILE_PREVIEW, IDC_RESULT_PANE, IDC_SOURCE_PANE})
+    SendDlgItemMessageA(dialog, pane, WM_INITDIALOG, 0, recordParam);
+  gDialog.model->RefreshPreviews(true, true);
+  RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void PaintBackground(HWND dialog) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(dialog, &paint);
-  BITMAP size{};
-  if (gPictures.background != nullptr && GetObjectA(gPictures.background, sizeof size, &size) != 0) {
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ previous = SelectObject(memory, gPictures.background);
-    BitBlt(dc, 0, 0, size.bmWidth, size.bmHeight, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-  }
+  if (gPictures.background != nullptr) DrawArt(dc, 0, 0, gPictures.background, gPictures.artDpi, gDialog.layout.dpi);
   EndPaint(dialog, &paint);
 }
 
@@ -372,6 +457,10 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         return MainControlTip(id, *gDialog.model->block(), gDialog.model->tipValues());
       });
     case WM_PAINT: PaintBackground(dialog); return TRUE;
+    case WM_DPICHANGED:
+      if (gDialog.model != nullptr)
+        FollowDpiChange(dialog, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return TRUE;
     case WM_CLOSE: EndWith(dialog, 0); return TRUE;
     case WM_DESTROY:
       ReleasePictures();
@@ -386,6 +475,81 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 }  // namespace
 
 HINSTANCE DialogInstance() { return static_cast<HINSTANCE>(platform::ModuleInstance()); }
+
+void DrawArt(HDC dc, int32_t x, int32_t y, HBITMAP picture, int32_t artDpi, int32_t dpi) {
+  BITMAP size{};
+  if (picture == nullptr || GetObjectA(picture, sizeof size, &size) == 0) return;
+  const MemoryDc memory(dc);
+  if (memory.get() == nullptr) return;
+  const Selected selected(memory.get(), picture);
+  const int width = MulDiv(size.bmWidth, dpi, artDpi), height = MulDiv(size.bmHeight, dpi, artDpi);
+  if (width == size.bmWidth && height == size.bmHeight) {
+    BitBlt(dc, x, y, width, height, memory.get(), 0, 0, SRCCOPY);
+    return;
+  }
+  const int previousMode = SetStretchBltMode(dc, HALFTONE);
+  POINT origin{};
+  SetBrushOrgEx(dc, 0, 0, &origin);
+  StretchBlt(dc, x, y, width, height, memory.get(), 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+  SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
+  SetStretchBltMode(dc, previousMode);
+}
+
+int32_t SymmetryIconDpi() { return gPictures.artDpi; }
+
+int32_t LinkedDialogDpi(const plugin::FilterRecord* record) {
+  HWND owner = nullptr;
+  if (record != nullptr && record->platformData != nullptr)
+    owner = reinterpret_cast<HWND>(static_cast<plugin::PlatformData*>(record->platformData)->hwnd);
+  if (owner != nullptr && !IsWindow(owner)) owner = nullptr;
+  // Asked as the dialog will be: an unaware thread would be told 96.
+  const PerMonitorDpiScope aware;
+  return MonitorDpi(owner);
+}
+
+void FitDroppedWidth(HWND list) {
+  int widest = 0;
+  char text[kListTextLength + 1];
+  const int count = int(SendMessageA(list, CB_GETCOUNT, 0, 0));
+  for (int item = 0; item < count; ++item)
+    if (SendMessageA(list, CB_GETLBTEXTLEN, WPARAM(item), 0) <= kListTextLength &&
+        SendMessageA(list, CB_GETLBTEXT, WPARAM(item), reinterpret_cast<LPARAM>(text)) != CB_ERR)
+      widest = std::max(widest, TextWidth(list, text));
+  const int32_t dpi = gDialog.layout.dpi;
+  // The list's border and the items' margins either side.
+  const int width = std::max(ScalePixels(kDroppedListWidth, dpi), widest + ScalePixels(12, dpi));
+  SendMessageA(list, CB_SETDROPPEDWIDTH, WPARAM(width), 0);
+}
+
+HBITMAP LoadPackedPicture(HINSTANCE instance, int id) {
+  HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+  HGLOBAL loaded = found != nullptr ? LoadResource(instance, found) : nullptr;
+  const auto* data = static_cast<const uint8_t*>(loaded != nullptr ? LockResource(loaded) : nullptr);
+  UnpackedPicture picture;
+  // The largest of the module's pictures is the 2x background.
+  constexpr int64_t kMostPixels = 4 * 1024 * 1024;
+  if (data == nullptr || !UnpackPicture(data, SizeofResource(instance, found), kMostPixels, &picture)) return nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = -picture.height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr || bits == nullptr) return bitmap;
+  const size_t rowBytes = (size_t(picture.width) * 3 + 3) & ~size_t(3);
+  for (int32_t y = 0; y < picture.height; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(bits) + size_t(y) * rowBytes;
+    const uint8_t* rgb = picture.rgb.data() + size_t(y) * size_t(picture.width) * 3;
+    for (int32_t x = 0; x < picture.width; ++x, row += 3, rgb += 3) {
+      row[0] = rgb[2];
+      row[1] = rgb[1];
+      row[2] = rgb[0];
+    }
+  }
+  return bitmap;
+}
 
 HBITMAP SymmetryIcon(int32_t symmetry) {
   return symmetry >= 1 && symmetry <= kSymmetryCount ? gPictures.icons[symmetry - 1] : nullptr;
@@ -403,8 +567,13 @@ int16_t LinkedMainDialog(plugin::FilterRecord* record) {
   MainDialogModel model(record, &gSurface);
   gDialog = DialogWindows{};
   gDialog.model = &model;
-  const INT_PTR ended = DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_MAIN), owner, MainDialogProc,
-                                        reinterpret_cast<LPARAM>(record));
+  INT_PTR ended = -1;
+  {
+    // The dialogs are drawn for the display they are on, whatever the host's own mode.
+    const PerMonitorDpiScope aware;
+    ended = DialogBoxParamA(Instance(), MAKEINTRESOURCEA(IDD_MAIN), owner, MainDialogProc,
+                            reinterpret_cast<LPARAM>(record));
+  }
   // The panes are destroyed after the dialog: the model goes last.
   model.Close();
   gSourceSurface.reset();

@@ -184,7 +184,8 @@ bool XorSelectionOutline(HWND pane, HDC dc, const ParameterBlock& block, const F
       const int32_t index = block.selectionHandles[i];
       if (index < 0 || index >= count) continue;
       const IntPoint v = block.selectionVertices[index];
-      Rectangle(dc, v.x - 4, v.y - 4, v.x + 4, v.y + 4);
+      const int32_t half = gDialog.layout.handleHalfSize;
+      Rectangle(dc, v.x - half, v.y - half, v.x + half, v.y + half);
     }
   }
   if (block.showFeatherOutline && block.featherPixels != 0 && feather.count > 0) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/ui_scale.h"
+#include "controls/win32/dpi_win32.h"
 #include "dialog/win32/dialog_win32.h"
 
 namespace quiltora {
@@ -14,7 +16,7 @@ void AddControlTips(HWND dialog) {
   HWND tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
                               0, 0, dialog, nullptr, DialogInstance(), nullptr);
   if (tips == nullptr) return;
-  SendMessageA(tips, TTM_SETMAXTIPWIDTH, 0, 400);
+  SendMessageA(tips, TTM_SETMAXTIPWIDTH, 0, ScalePixels(400, WindowDpi(dialog)));
   for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
     if (GetDlgCtrlID(child) == 0) continue;
     TTTOOLINFOA tool{};
