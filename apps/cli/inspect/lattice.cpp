@@ -364,14 +364,15 @@ Lattice FindLattice(const std::vector<Plane>& pyramid, const quiltora_cli::Pictu
     if (followed >= 2 * kFollowed || (followed >= kFollowed && (points.empty() || directions() >= 2))) break;
     const Vec2 start = Upper(Vec2{candidates[i].dx * scale, candidates[i].dy * scale});
     // The multiples of a point found stand out as well and tell nothing new,
-    // nor does a shift where a climb ended: following them could crowd out
-    // the other side of the cell.
+    // nor does the shift where a climb ended (though one beside it may, when
+    // the climb stopped in a valley): following them could crowd out the
+    // other side of the cell.
     bool known = false;
     for (const Vec2& point : points) {
       const double k = std::round(Dot(start, point) / Dot(point, point));
       known = known || (Length(point) > 2 * near && k >= 2 && Length(start - k * point) <= near);
     }
-    for (const Vec2& end : ends) known = known || Length(start - end) <= near;
+    for (const Vec2& end : ends) known = known || Length(start - end) <= scale;
     if (known) continue;
     ++followed;
     const Shift found = Follow(pyramid, level, candidates[i].dx, candidates[i].dy);
