@@ -1,8 +1,30 @@
 # Shared helpers for the subsystem folders.
 
-# quiltora_core_sources(<files...>): add portable sources to the core library.
+# quiltora_layer(<layer> [PUBLIC <layers...>] [PRIVATE <layers...>]): the
+# library quiltora_<layer> of the folder src/<layer>, linked to the layers
+# below it that it uses (PUBLIC where its own headers include them). Its
+# headers are reached as "<layer>/..." through an include root of its own,
+# <build>/layers/<layer>, so that a layer sees the headers of the layers it
+# links and no others: an upward include fails to build.
+function(quiltora_layer layer)
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  set(root ${PROJECT_BINARY_DIR}/layers/${layer})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${layer} SYMBOLIC)
+  add_library(quiltora_${layer} STATIC)
+  target_include_directories(quiltora_${layer} PUBLIC ${root})
+  set_target_properties(quiltora_${layer} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  list(TRANSFORM ARG_PUBLIC PREPEND quiltora_)
+  list(TRANSFORM ARG_PRIVATE PREPEND quiltora_)
+  target_link_libraries(quiltora_${layer} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  set_property(GLOBAL APPEND PROPERTY QUILTORA_LAYERS quiltora_${layer})
+endfunction()
+
+# quiltora_core_sources(<files...>): add sources to the library of the layer
+# whose folder this is.
 function(quiltora_core_sources)
-  target_sources(quiltora_core PRIVATE ${ARGN})
+  get_filename_component(layer ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  target_sources(quiltora_${layer} PRIVATE ${ARGN})
 endfunction()
 
 # quiltora_test_sources(<files...>): add GoogleTest sources to the one test program.
@@ -40,14 +62,14 @@ function(quiltora_vector_sources set)
     # must not be moved with aligned instructions.
     list(APPEND options -Wa,-muse-unaligned-vector-move)
   endif()
-  target_sources(quiltora_core PRIVATE ${ARGN})
-  set_source_files_properties(${ARGN} TARGET_DIRECTORY quiltora_core PROPERTIES COMPILE_OPTIONS "${options}")
+  quiltora_core_sources(${ARGN})
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${options}")
 endfunction()
 
 # quiltora_lane_switch(<file> <definition>): defines definition in file when
 # the vector kernels are built, so that it may call them.
 function(quiltora_lane_switch file definition)
   if(QUILTORA_VECTOR_LANES)
-    set_source_files_properties(${file} TARGET_DIRECTORY quiltora_core PROPERTIES COMPILE_DEFINITIONS ${definition})
+    set_source_files_properties(${file} PROPERTIES COMPILE_DEFINITIONS ${definition})
   endif()
 endfunction()

@@ -15,6 +15,7 @@
 #include "catalogue.h"
 #include "picture.h"
 #include "symmetry/catalogue.h"
+#include "symmetry/side_geometry.h"
 
 namespace quiltora_cli {
 namespace {
@@ -38,60 +39,9 @@ bool ParseDecimal(const std::string& text, double* value) {
   return true;
 }
 
-// ---- The source shapes, as the module sizes them from a bounding box ----
+// ---- The source shapes, sized by the module's own rules (symmetry/side_geometry.h) ----
 
-// How the module sizes each source shape from a bounding box.
-enum class Shape { kParallelogram, kRectangle, kSquare, kTriangle, kHalfTriangle, kRhombus, kKite };
-
-Shape ShapeOf(quiltora::SourceShape shape) {
-  switch (shape) {
-    case quiltora::SourceShape::kParallelogram: return Shape::kParallelogram;
-    case quiltora::SourceShape::kHalfSquare:
-    case quiltora::SourceShape::kSquare: return Shape::kSquare;
-    case quiltora::SourceShape::kRhombus: return Shape::kRhombus;
-    case quiltora::SourceShape::kTriangle: return Shape::kTriangle;
-    case quiltora::SourceShape::kKite: return Shape::kKite;
-    case quiltora::SourceShape::kHalfTriangle: return Shape::kHalfTriangle;
-    default: return Shape::kRectangle;
-  }
-}
-
-// The side the module takes from a frame fw × fh: the smaller of the two
-// lengths each side of the box allows, plus the shape's rounding allowance,
-// truncated.
-int32_t SideFromBox(Shape shape, double fw, double fh) {
-  switch (shape) {
-    case Shape::kTriangle: return int32_t(std::min(fw, fh * 1.1547005383792524) + 0.001);
-    case Shape::kHalfTriangle: return int32_t(std::min(fh * 0.5773502691925848, fw) + 1e-7);
-    case Shape::kRhombus: return int32_t(std::min(fh, fw * 0.5773502691925848) + 0.01);
-    case Shape::kKite: return int32_t(std::min(fh * 1.1547005, fw * 1.33333333) + 0.001);
-    default: return int32_t(std::min(fw, fh) + 1e-7);
-  }
-}
-
-// The bounding box the module measures for a shape of side s (after the tile
-// rule lowered it): the box must hold it.
-void ExtentOf(Shape shape, int32_t s, int32_t* width, int32_t* height) {
-  switch (shape) {
-    case Shape::kTriangle:
-      *width = s;
-      *height = int32_t(s * 0.8660254) + 2;
-      return;
-    case Shape::kHalfTriangle:
-      *width = s;
-      *height = int32_t(s * 1.7320508) + 1;
-      return;
-    case Shape::kRhombus:
-      *width = int32_t(s * 1.1547005 * 3.0 / 2.0 - 0.5) + 1;
-      *height = s;
-      return;
-    case Shape::kKite:
-      *width = int32_t(s * 0.75);
-      *height = int32_t(s * 0.8660254 - 0.5) + 1;
-      return;
-    default: *width = *height = s;
-  }
-}
+using quiltora::SourceShape;
 
 // Far more than the stored fractions lose when the run multiplies them back
 // by the source size, far less than the shapes' rounding allowances.
@@ -100,17 +50,16 @@ constexpr double kRoundOff = 1e-9;
 // The least box, no side below the module's smallest frame, from which the
 // module takes side s whatever the round-off of the stored fractions; false
 // when there is none.
-bool BoxForSide(Shape shape, int32_t s, int32_t kept, int32_t smallest, int32_t* width, int32_t* height) {
-  int32_t lowWidth = 0, lowHeight = 0;
-  ExtentOf(shape, kept, &lowWidth, &lowHeight);
-  lowWidth = std::max(lowWidth, smallest);
-  lowHeight = std::max(lowHeight, smallest);
+bool BoxForSide(SourceShape shape, int32_t s, int32_t kept, int32_t smallest, int32_t* width, int32_t* height) {
+  const quiltora::ShapeBox extent = quiltora::SideShapeBox(shape, kept);
+  const int32_t lowWidth = std::max(extent.width, smallest);
+  const int32_t lowHeight = std::max(extent.height, smallest);
   // The extent lies within a pixel or two of the box that gives the side.
   for (int32_t grow = 0; grow <= 8; ++grow)
     for (int32_t w = lowWidth; w <= lowWidth + grow; ++w) {
       const int32_t h = lowHeight + grow - (w - lowWidth);
-      if (SideFromBox(shape, w - kRoundOff, h - kRoundOff) == s &&
-          SideFromBox(shape, w + kRoundOff, h + kRoundOff) == s) {
+      if (quiltora::SideOfFrame(shape, w - kRoundOff, h - kRoundOff) == s &&
+          quiltora::SideOfFrame(shape, w + kRoundOff, h + kRoundOff) == s) {
         *width = w;
         *height = h;
         return true;
@@ -318,7 +267,7 @@ bool SolveRepeat(int32_t symmetry, int32_t shear, int32_t targetWidth, int32_t t
   const TileRule rule = quiltora::TileRuleOf(symmetry);
   const char* name = Symmetry(symmetry).name;
   const bool oneSize = quiltora::TileRuleHasOneSize(rule);
-  const Shape shape = ShapeOf(Symmetry(symmetry).shape);
+  const SourceShape shape = Symmetry(symmetry).shape;
   // The module grows a smaller frame to this size (the hexagonal shapes' to 12).
   const int32_t smallest = quiltora::IsHexagonal(Symmetry(symmetry).shape) ? 12 : 10;
   if (oneSize && targetWidth != 0 && targetHeight != 0 && bothFromOne) targetHeight = 0;
@@ -379,7 +328,7 @@ bool SolveRepeat(int32_t symmetry, int32_t shear, int32_t targetWidth, int32_t t
     plan->tileWidth = targetWidth;
     plan->tileHeight = targetHeight;
     plan->widthFollows = plan->heightFollows = false;
-    boxWidth = across.size + (shape == Shape::kParallelogram ? std::abs(shear) : 0);
+    boxWidth = across.size + (shape == SourceShape::kParallelogram ? std::abs(shear) : 0);
     boxHeight = down.size;
   }
 

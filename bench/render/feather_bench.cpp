@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "render/tile_operations.h"
 #include "symmetry/leaves.h"
 
 namespace quiltora {
@@ -17,6 +19,7 @@ namespace {
 struct Setup {
   TileSymmetry* symmetry = nullptr;
   std::vector<uint8_t> image;
+  std::unique_ptr<TileSymmetry> owner;
   int32_t imageWidth = 0;
   Rect16 bounds{};
   int32_t workWidth = 0, workHeight = 0;
@@ -27,9 +30,9 @@ struct Setup {
 Setup Prepare(int16_t number, int32_t size) {
   Setup setup;
   const int32_t image = 3 * size;
-  TileSymmetry* s = CreateSymmetry(number);
-  const SelectionFrame frame{double(size), double(size), 2.0 * size, 2.0 * size,
-                             number == 1 ? 0.25 : 0.0};
+  setup.owner = MakeSymmetry(number);
+  TileSymmetry* s = setup.owner.get();
+  const SelectionFrame frame{double(size), double(size), 2.0 * size, 2.0 * size, number == 1 ? 0.25 : 0.0};
   s->SetSourceSize(image, image);
   s->SetFromFrame(frame);
   s->PrepareRun();
@@ -69,7 +72,7 @@ void BM_FeatherSource(benchmark::State& state) {
   double featherSeconds = 0, memcpySeconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    setup.symmetry->FeatherSource(source, rowBytes, 3, work.data(), workRowBytes, 3);
+    FeatherSource(*setup.symmetry, TileBuffers{source, rowBytes, 3, work.data(), workRowBytes, 3});
     const auto middle = std::chrono::steady_clock::now();
     std::memcpy(copy.data(), work.data(), work.size());
     benchmark::DoNotOptimize(copy.data());

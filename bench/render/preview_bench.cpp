@@ -37,13 +37,13 @@ ImageBuffer* Picture(uint32_t seed) {
 }
 
 // The settings record of an open dialog, with its three pictures, and the
-// working objects the dialog creates.
+// run's objects the dialog works on.
 class Dialog {
  public:
   Dialog(int16_t number, int32_t feather) {
     SetMemorySources(MemorySources{true, nullptr, nullptr});
-    CreateRunImages();
-    CreateSymmetry(number);
+    run_.CreateImages();
+    run_.symmetry = MakeSymmetry(number);
     block_.symmetry = number;
     block_.feather = feather;
     block_.opacity = 100;
@@ -60,13 +60,14 @@ class Dialog {
   ~Dialog() {
     for (ObjectRef* ref : {&block_.sourcePaneImage, &block_.resultPaneImage, &block_.resultPaneWork})
       ReleaseImageRef(ref);
-    ReleaseRunImages();
-    DestroySymmetry();
+    run_.Release();
   }
   ParameterBlock* block() { return &block_; }
+  RunObjects* run() { return &run_; }
 
  private:
   ParameterBlock block_{};
+  RunObjects run_;
 };
 
 // The fastest of many copies of the preview picture's bytes.
@@ -101,11 +102,11 @@ void BM_MemcpyPreviewPicture(benchmark::State& state) {
 
 void BM_Rebuild(benchmark::State& state) {
   Dialog dialog(int16_t(state.range(0)), int32_t(state.range(1)));
-  if (BuildPreviewTile(dialog.block()) != 1) state.SkipWithError("no preview tile");
+  if (BuildPreviewTile(dialog.block(), dialog.run()) != 1) state.SkipWithError("no preview tile");
   double best = 1e30;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(BuildPreviewTile(dialog.block()));
+    benchmark::DoNotOptimize(BuildPreviewTile(dialog.block(), dialog.run()));
     benchmark::ClobberMemory();
     best = std::min(best, SecondsSince(start));
   }
@@ -114,13 +115,13 @@ void BM_Rebuild(benchmark::State& state) {
 
 void BM_Recomposite(benchmark::State& state) {
   Dialog dialog(int16_t(state.range(0)), int32_t(state.range(1)));
-  if (BuildPreviewTile(dialog.block()) != 1) state.SkipWithError("no preview tile");
+  if (BuildPreviewTile(dialog.block(), dialog.run()) != 1) state.SkipWithError("no preview tile");
   double best = 1e30;
   int32_t drag = 0;
   for (auto _ : state) {
     dialog.block()->selectionX += (++drag & 1) ? 3 : -3;  // the pattern follows the pointer
     const auto start = std::chrono::steady_clock::now();
-    CompositePreview(dialog.block());
+    CompositePreview(dialog.block(), dialog.run());
     benchmark::ClobberMemory();
     best = std::min(best, SecondsSince(start));
   }

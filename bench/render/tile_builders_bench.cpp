@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "render/tile_operations.h"
 #include "symmetry/leaves.h"
 
 namespace quiltora {
@@ -16,8 +18,15 @@ namespace {
 
 // Sets the geometry a run would leave: side (or width = height = side, the
 // parallelogram sheared by a quarter of it) and the tile size of its rule.
+// The object the last Prepare made.
+std::unique_ptr<TileSymmetry>& Prepared() {
+  static std::unique_ptr<TileSymmetry> object;
+  return object;
+}
+
 TileSymmetry* Prepare(int16_t number, int32_t side, int32_t* sourceWidth, int32_t* sourceHeight) {
-  TileSymmetry* s = CreateSymmetry(number);
+  Prepared() = MakeSymmetry(number);
+  TileSymmetry* s = Prepared().get();
   int32_t w = side + 2, h = side + 2;
   if (auto* p = dynamic_cast<ParallelogramSource*>(s)) {
     p->width = side;
@@ -105,8 +114,8 @@ void BM_BuildTile(benchmark::State& state) {
   double builderSeconds = 1e30;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(
-        symmetry->BuildTile(source.data(), sourceRowBytes, 3, SilentProgress(), tile.data(), tileRowBytes, 3));
+    benchmark::DoNotOptimize(BuildTile(
+        *symmetry, TileBuffers{source.data(), sourceRowBytes, 3, tile.data(), tileRowBytes, 3}, SilentProgress()));
     benchmark::ClobberMemory();
     builderSeconds = std::min(builderSeconds, SecondsSince(start));
   }
@@ -115,7 +124,7 @@ void BM_BuildTile(benchmark::State& state) {
   state.counters["tile_px_per_s"] = pixels / builderSeconds;
   state.counters["memcpy_px_per_s"] = pixels / memcpySeconds;
   state.counters["memcpy_ratio"] = builderSeconds / memcpySeconds;
-  DestroySymmetry();
+  Prepared().reset();
 }
 
 void Members(benchmark::internal::Benchmark* bench) {

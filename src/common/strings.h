@@ -7,6 +7,11 @@ namespace quiltora {
 // The text of string id, or nullptr when the table has no such string.
 const char* FindModuleString(int id);
 
+// Copies string id into buffer (always terminated) and returns its length, 0
+// when there is no such string: from the module's resources where it has
+// them, else from the same table compiled in (the Linux module, the tests).
+int LoadModuleString(int id, char* buffer, int bufferSize);
+
 struct ModuleString {
   int id;
   const char* text;

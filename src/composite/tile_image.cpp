@@ -10,10 +10,6 @@
 
 namespace quiltora {
 
-TileImage* gTile = nullptr;
-PixelImage* gFeatherWork = nullptr;
-PixelImage* gSpareWork = nullptr;
-
 namespace {
 
 // trunc(x) saturated to int32; NaN gives 0.
@@ -123,28 +119,6 @@ void TileImage::MapToTile(int32_t y, int32_t* tileColumn, int32_t* tileRow) cons
   // Reduced first so that the product stays far inside 64 bits.
   const int64_t bandShift = FloorMod(static_cast<int64_t>(rowShift), width) * FloorMod(band, width);
   *tileColumn = static_cast<int32_t>(FloorMod(-(static_cast<int64_t>(originX) + bandShift), width));
-}
-
-int16_t CreateRunImages() {
-  ReleaseRunImages();
-  gTile = new (std::nothrow) TileImage;
-  gFeatherWork = new (std::nothrow) PixelImage;
-  gSpareWork = new (std::nothrow) PixelImage;
-  if (gTile == nullptr || gFeatherWork == nullptr || gSpareWork == nullptr) {
-    ReleaseRunImages();
-    return plugin::kMemFullErr;
-  }
-  gTile->Reset(0, 0);
-  return 0;
-}
-
-void ReleaseRunImages() {
-  delete gTile;
-  delete gFeatherWork;
-  delete gSpareWork;
-  gTile = nullptr;
-  gFeatherWork = nullptr;
-  gSpareWork = nullptr;
 }
 
 }  // namespace quiltora

@@ -108,16 +108,4 @@ class ScopedPixelLock {
   uint8_t* pixels_;
 };
 
-// The run's images. The spare work image is created and released with the
-// others but never given pixels.
-extern TileImage* gTile;
-extern PixelImage* gFeatherWork;
-extern PixelImage* gSpareWork;
-
-// Releases any earlier images, then creates all three afresh, the tile reset
-// to (0, 0). Returns 0, or -108 with all three null.
-int16_t CreateRunImages();
-// Releases the images with their pixel memory and nulls the pointers.
-void ReleaseRunImages();
-
 }  // namespace quiltora

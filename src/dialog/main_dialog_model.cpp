@@ -5,16 +5,15 @@
 #include <cstring>
 
 #include "common/checked.h"
+#include "common/filter_area.h"
 #include "composite/tile_image.h"
 #include "dialog/pane_layout.h"
 #include "dialog/pane_pictures.h"
-#include "host/parameters.h"
-#include "host/run.h"
-#include "host/run_state.h"
 #include "image/image_buffer.h"
 #include "render/preview.h"
 #include "resources/resource_ids.h"
 #include "symmetry/outline.h"
+#include "symmetry/placement.h"
 #include "symmetry/tile_symmetry.h"
 
 namespace quiltora {
@@ -99,13 +98,11 @@ void StoredPlacement::RestoreOffset(ParameterBlock* b) const {
   b->tileOffsetFracY = tileOffsetFracY;
 }
 
-ParameterBlock* MainDialogModel::block() const { return LockParameters(record_); }
-
 int16_t MainDialogModel::Open() {
   ParameterBlock* b = block();
   if (b == nullptr) return plugin::kParamErr;
-  if (CreateRunImages() != 0) return plugin::kMemFullErr;
-  gTile->Reset(0, 0);
+  if (run_->tile == nullptr || run_->featherWork == nullptr) return plugin::kMemFullErr;
+  run_->tile->Reset(0, 0);
   const int32_t width = FilterWidth(record_);
   const int32_t height = FilterHeight(record_);
   const bool imageSizeChanged = width != b->imageWidth || height != b->imageHeight;
@@ -286,7 +283,7 @@ void MainDialogModel::Rebuild(bool fromRecord) {
   } else {
     SelectionBounds(selection_.vertices, selection_.count, &r);
   }
-  CreateSymmetry(int16_t(b->symmetry));
+  run_->symmetry = MakeSymmetry(b->symmetry);
   const int32_t w = r.right - r.left, h = r.bottom - r.top;
   const int32_t shear = TruncSaturated(shear_ * h);
   const int32_t pixels = FeatherPixelsFor(b->symmetry, b->feather, w, h, shear);
@@ -483,18 +480,18 @@ void MainDialogModel::PatternRelease() { patternDragging_ = false; }
 
 void MainDialogModel::ShowPatternOffset() {
   ParameterBlock* b = block();
-  if (b == nullptr || gTile == nullptr) return;
-  gTile->offsetX = RoundHalfUp(patternOffset_.x * b->sourcePaneScaleX);
-  gTile->offsetY = RoundHalfUp(patternOffset_.y * b->sourcePaneScaleY);
-  gTile->WrapOffsets();
-  b->tileOffsetX = gTile->offsetX;
-  b->tileOffsetY = gTile->offsetY;
+  if (b == nullptr || run_->tile == nullptr) return;
+  run_->tile->offsetX = RoundHalfUp(patternOffset_.x * b->sourcePaneScaleX);
+  run_->tile->offsetY = RoundHalfUp(patternOffset_.y * b->sourcePaneScaleY);
+  run_->tile->WrapOffsets();
+  b->tileOffsetX = run_->tile->offsetX;
+  b->tileOffsetY = run_->tile->offsetY;
 }
 
 void MainDialogModel::UpdateTilePreview() {
   // The tile size the run will make, which also bounds the pattern offset.
   int32_t width = 0, height = 0;
-  if (StoredTileSize(RecordToStore(), gSymmetry, &width, &height)) {
+  if (StoredTileSize(RecordToStore(), run_->symmetry.get(), &width, &height)) {
     fullTileWidth_ = width;
     fullTileHeight_ = height;
   }
@@ -504,7 +501,7 @@ void MainDialogModel::RefreshPreviews(bool tile, bool result) {
   ParameterBlock* b = block();
   if (b == nullptr) return;
   if (tile) {
-    BuildPreviewTile(b);
+    BuildPreviewTile(b, run_);
     UpdateTilePreview();
     ShowPatternOffset();
     if (b->showTilePreview) {
@@ -513,14 +510,13 @@ void MainDialogModel::RefreshPreviews(bool tile, bool result) {
     }
   }
   if (result) {
-    if (gTile != nullptr) gTile->SetBlend(uint8_t(b->opacity & 0xFF), int16_t(b->blendMode));
-    CompositePreview(b);
+    if (run_->tile != nullptr) run_->tile->SetBlend(uint8_t(b->opacity & 0xFF), int16_t(b->blendMode));
+    CompositePreview(b, run_);
     surface_->RedrawResultPane();
   }
 }
 
 void MainDialogModel::Close() {
-  ReleaseRunObjects();
   featherOutline_ = FeatherOutline{};
   patternDragging_ = false;
   ParameterBlock* b = block();
@@ -529,27 +525,6 @@ void MainDialogModel::Close() {
   ReleaseImageRef(&b->resultPaneImage);
   ReleaseImageRef(&b->resultPaneWork);
   ReleaseImageRef(&b->sourcePaneImage);
-}
-
-int32_t CopyResultPreview(uint8_t* buffer, int32_t bufferSize, int32_t info[6]) {
-  const ParameterBlock* b = gFilterRecord != nullptr ? LockParameters(gFilterRecord) : nullptr;
-  const ImageBuffer* work = b != nullptr ? ImageFromRef(b->resultPaneWork) : nullptr;
-  if (work == nullptr || work->width <= 0 || work->height <= 0) return 0;
-  const int32_t pixelBytes = FormatBitsPerPixel(work->format) / 8;
-  int32_t rowLength = 0, bytes = 0;
-  if (pixelBytes <= 0 || !CheckedMul32(work->width, pixelBytes, &rowLength) ||
-      !CheckedMul32(rowLength, work->height, &bytes))
-    return 0;
-  if (info != nullptr) {
-    const int32_t values[6] = {work->width, work->height, pixelBytes, b->resultPaneImageRect.left,
-                               b->resultPaneImageRect.top, 0};
-    std::copy(values, values + 6, info);
-  }
-  if (buffer == nullptr || bufferSize < bytes) return bytes;
-  // The work picture keeps its bottom row first.
-  for (int32_t y = 0; y < work->height; ++y)
-    std::memcpy(buffer + int64_t(y) * rowLength, ImageBufferPixel(work, 0, work->height - 1 - y), size_t(rowLength));
-  return bytes;
 }
 
 }  // namespace quiltora

@@ -15,6 +15,7 @@
 #include "dialog/pane_state.h"
 #include "dialog/selection_edit.h"
 #include "dialog/source_choice.h"
+#include "host/main_dialog.h"
 #include "symmetry/outline.h"
 
 namespace quiltora {
@@ -70,9 +71,13 @@ struct StoredPlacement {
 
 class MainDialogModel {
  public:
-  MainDialogModel(plugin::FilterRecord* record, DialogSurface* surface) : record_(record), surface_(surface) {}
+  // The dialog works on run.objects (the tile and work images made, the
+  // symmetry its own to replace) and on run.block; the run owns both.
+  MainDialogModel(const DialogRun& run, DialogSurface* surface)
+      : record_(run.record), block_(run.block), run_(run.objects), surface_(surface) {}
 
-  ParameterBlock* block() const;
+  ParameterBlock* block() const { return block_; }
+  RunObjects* run() const { return run_; }
   // The feather border as the pane draws it.
   const FeatherOutline& featherOutline() const { return featherOutline_; }
   // The selection in source pixels, the truth while the dialog is open; the
@@ -148,8 +153,8 @@ class MainDialogModel {
   // the result picture.
   void RefreshPreviews(bool tile, bool result);
 
-  // The dialog closes: the loaded picture, the panes' pictures and the run's
-  // working objects are released.
+  // The dialog closes: the loaded picture and the panes' pictures are
+  // released; the run's objects are the run's to release.
   void Close();
 
  private:
@@ -175,6 +180,8 @@ class MainDialogModel {
   IntPoint WrapOffset(IntPoint offset) const;
 
   plugin::FilterRecord* record_;
+  ParameterBlock* block_;
+  RunObjects* run_;
   DialogSurface* surface_;
   SourceSurface* sources_ = nullptr;
   SourceList sourceList_;
@@ -202,13 +209,5 @@ class MainDialogModel {
   int32_t fullTileWidth_ = 0, fullTileHeight_ = 0;  // the run's tile, for wrapping the offset
   int32_t featherPushed_ = 0;  // the value last given to the feather slider
 };
-
-// For hosts of our own (the window tests compare it with the pixels the
-// result pane shows): copies the picture the open dialog's result pane draws,
-// top row first, rows unpadded in picture-buffer byte order. info receives
-// width, height, bytes per pixel and the picture's left and top in the pane.
-// Returns the bytes the picture needs (0 when no dialog shows one); copies
-// only when bufferSize is at least that.
-int32_t CopyResultPreview(uint8_t* buffer, int32_t bufferSize, int32_t info[6]);
 
 }  // namespace quiltora

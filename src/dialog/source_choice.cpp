@@ -7,9 +7,9 @@
 #include "files/bmp_file.h"
 #include "files/file_message.h"
 #include "files/source_reload.h"
-#include "host/parameters.h"
 #include "image/image_buffer.h"
 #include "resources/resource_ids.h"
+#include "symmetry/placement.h"
 
 namespace quiltora {
 namespace {

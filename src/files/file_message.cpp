@@ -1,5 +1,6 @@
 #include "files/file_message.h"
 
+#include "common/strings.h"
 #include "files/bmp_file.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
@@ -9,7 +10,7 @@ namespace {
 
 std::string LoadString(int id) {
   char text[256];
-  platform::LoadModuleString(id, text, sizeof text);
+  LoadModuleString(id, text, sizeof text);
   return text;
 }
 

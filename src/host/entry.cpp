@@ -5,7 +5,6 @@
 
 #include "abi/plugin_api.h"
 #include "host/dispatch.h"
-#include "dialog/main_dialog_model.h"
 #include "host/run_render.h"
 
 #ifdef _WIN32

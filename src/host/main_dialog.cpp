@@ -12,9 +12,9 @@ MainDialogRunner& InstalledRunner() {
 
 }  // namespace
 
-int16_t RunMainDialog(plugin::FilterRecord* record) {
+int16_t RunMainDialog(const DialogRun& run) {
   const MainDialogRunner& runner = InstalledRunner();
-  return runner ? runner(record) : LinkedMainDialog(record);
+  return runner ? runner(run) : LinkedMainDialog(run);
 }
 
 MainDialogRunner SetMainDialogRunner(MainDialogRunner runner) {

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/messages.h"
 #include "common/pixels.h"
 #include "composite/tile_image.h"
-#include "dialog/dialog_display.h"
-#include "dialog/main_layout.h"
-#include "host/messages.h"
+#include "host/main_dialog.h"
 #include "host/parameters.h"
 #include "host/run_render.h"
 #include "host/run_state.h"
@@ -74,7 +73,7 @@ int16_t StartPreviewReading(ParameterBlock* block) {
   const int32_t height = FilterHeight(gFilterRecord);
   const double aspect = double(height) / double(width);
   // At the size the dialog's panes show it on the host's display.
-  const int32_t longSide = LayOutMainDialog(LinkedDialogDpi(gFilterRecord)).previewLongSide;
+  const int32_t longSide = LinkedDialogPreviewSide(gFilterRecord);
   if (aspect < 1.0) {
     gPreviewWidth = longSide;
     gPreviewHeight = int32_t(aspect * longSide);
@@ -211,7 +210,10 @@ int16_t DoContinue() {
   switch (gRunState) {
     case kStateReadPreview: return ContinuePreviewReading(block);
     case kStateDialog: {
-      const int16_t answer = RunMainDialog(gFilterRecord);
+      const int16_t answer = gRun.CreateImages() == 0 ? RunMainDialog(DialogRun{gFilterRecord, block, &gRun})
+                                                      : int16_t(plugin::kMemFullErr);
+      // The run set up afresh after OK makes its own.
+      ReleaseRunObjects();
       // Cancel is the user's choice; a dialog that could not be shown says why.
       if (answer != 0) return answer < 0 ? answer : int16_t(plugin::kStopped);
       if (block != nullptr) block->showDialog = 0;
@@ -226,7 +228,7 @@ int16_t DoContinue() {
 int16_t DoFinish() {
   if (gFilterRecord == nullptr) return plugin::kNoErr;
   ParameterBlock* block = LockParameters(gFilterRecord);
-  if (gTile != nullptr && block != nullptr) gTile->StoreToBlock(block);
+  if (gRun.tile != nullptr && block != nullptr) gRun.tile->StoreToBlock(block);
   ReleaseRunObjects();
   gStopped = 0;
   gRunState = 0;
@@ -240,10 +242,6 @@ int16_t DoFinish() {
   return plugin::kNoErr;
 }
 
-void ReleaseRunObjects() {
-  ReleaseRunTileRows();
-  ReleaseRunImages();
-  DestroySymmetry();
-}
+void ReleaseRunObjects() { gRun.Release(); }
 
 }  // namespace quiltora

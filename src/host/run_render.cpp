@@ -26,9 +26,6 @@ namespace {
 // rectangle, its missing rows and columns repeating the nearest edge.
 IntRect gWantedSource{};
 
-// The run's tile, when its symmetry holds it as rows rather than pixels.
-TileRows* gTileRows = nullptr;
-
 // The part of a loaded picture that serves as source, inside the picture.
 Rect16 SourceAreaIn(const ParameterBlock& block, const ImageBuffer& picture) {
   IntRect area = block.sourceArea;
@@ -42,7 +39,7 @@ Rect16 SourceAreaIn(const ParameterBlock& block, const ImageBuffer& picture) {
 
 // Asks the host for the source pixels of the tile, cut to the image.
 void RequestImageSource() {
-  gWantedSource = WantedSourceRect(*gSymmetry);
+  gWantedSource = WantedSourceRect(*gRun.symmetry);
   const plugin::Rect& area = gFilterRecord->filterRect;
   const int32_t top = std::clamp<int32_t>(gWantedSource.top, 0, FilterHeight(gFilterRecord) - 1);
   const int32_t left = std::clamp<int32_t>(gWantedSource.left, 0, FilterWidth(gFilterRecord) - 1);
@@ -68,7 +65,7 @@ int16_t LoadedSource(ParameterBlock* block, SourceWindow* window) {
   ImageBuffer* picture = ImageFromRef(block->loadedSource);
   if (picture == nullptr) return plugin::kMemFullErr;
   Rect16 bounds{};
-  gSymmetry->GetSourceBounds(&bounds);
+  gRun.symmetry->GetSourceBounds(&bounds);
   window->copy.reset(CopyLoadedSourceArea(picture, IntRect{bounds.left, bounds.top, bounds.right, bounds.bottom},
                                           gFilterRecord->imageMode));
   if (!window->copy) return plugin::kMemFullErr;
@@ -80,9 +77,9 @@ int16_t LoadedSource(ParameterBlock* block, SourceWindow* window) {
 // The pattern's origin: the object's place in the source area plus the
 // stored offset, wrapped into one tile.
 void PlacePattern(const ParameterBlock& block) {
-  TileImage& tile = *gTile;
-  const int32_t dx = gSymmetry->x - (gSourceRect.left - gFullSourceRect.left);
-  const int32_t dy = gSymmetry->y - (gSourceRect.top - gFullSourceRect.top);
+  TileImage& tile = *gRun.tile;
+  const int32_t dx = gRun.symmetry->x - (gSourceRect.left - gFullSourceRect.left);
+  const int32_t dy = gRun.symmetry->y - (gSourceRect.top - gFullSourceRect.top);
   tile.SetOffsetFromFractions(block.tileOffsetFracX, block.tileOffsetFracY);
   tile.WrapOffsets();
   tile.SetOrigin(dx, dy);
@@ -95,15 +92,15 @@ int16_t BuildFromSource(ParameterBlock* block) {
   int16_t status = gSourceKind == kSourceLoadedFile ? LoadedSource(block, &window) : ImageSource(&window);
   if (status == 0) {
     TileJob job;
-    job.symmetry = gSymmetry;
-    job.tile = gTile;
-    job.featherWork = gFeatherWork;
+    job.symmetry = gRun.symmetry.get();
+    job.tile = gRun.tile.get();
+    job.featherWork = gRun.featherWork.get();
     job.source = window.view;
     job.tileMode = gFilterRecord->imageMode;
     job.destWidth = FilterWidth(gFilterRecord);
     job.destHeight = FilterHeight(gFilterRecord);
     job.progress = &RunProgress();
-    job.rows = gTileRows;
+    job.rows = gRun.tileRows.get();
     // The loaded picture's ink is stored inverted in the tile (see loaded_source.h).
     job.invertTile = gFilterRecord->imageMode == plugin::kModeCMYK && gSourceKind == kSourceLoadedFile;
     switch (RunTileJob(job)) {
@@ -119,18 +116,19 @@ int16_t BuildFromSource(ParameterBlock* block) {
 }  // namespace
 
 int16_t SetUpRun(ParameterBlock* block) {
-  ReleaseRunTileRows();
-  if (CreateRunImages() != 0) return plugin::kMemFullErr;
-  gTileRows = new (std::nothrow) TileRows;
-  if (gTileRows == nullptr) return plugin::kMemFullErr;
+  gRun.tileRows.reset();
+  if (gRun.CreateImages() != 0) return plugin::kMemFullErr;
+  gRun.tileRows.reset(new (std::nothrow) TileRows);
+  if (gRun.tileRows == nullptr) return plugin::kMemFullErr;
   int16_t used = 8;
-  if (CreateSymmetryForRun(block->symmetry, &used) == CreateSymmetryResult::kOutOfMemory) return plugin::kMemFullErr;
+  if (MakeSymmetryForRun(block->symmetry, &gRun.symmetry, &used) == CreateSymmetryResult::kOutOfMemory)
+    return plugin::kMemFullErr;
   gSymmetryNumber = used;
   const int32_t width = FilterWidth(gFilterRecord);
   const int32_t height = FilterHeight(gFilterRecord);
   gSourceRect = gFullSourceRect = Rect16{0, 0, int16_t(height), int16_t(width)};
-  gTile->destWidth = width;
-  gTile->destHeight = height;
+  gRun.tile->destWidth = width;
+  gRun.tile->destHeight = height;
   gSourceKind = kSourceImage;
   if (block->sourceKind == kSourceLoadedFile) {
     ImageBuffer* picture = EnsureLoadedSource(block);
@@ -143,28 +141,28 @@ int16_t SetUpRun(ParameterBlock* block) {
     }
   }
   gFeather = block->feather;
-  gTile->blendMode = int16_t(block->blendMode);
+  gRun.tile->blendMode = int16_t(block->blendMode);
   // The selection is kept as fractions of the whole source (the pane shows the
   // whole picture), so the object is placed on the whole source: its
   // coordinates are the picture's, as the source bounds and the pattern
   // placement read them.
   const int32_t sourceWidth = gFullSourceRect.right - gFullSourceRect.left;
   const int32_t sourceHeight = gFullSourceRect.bottom - gFullSourceRect.top;
-  PlaceStoredSelection(gSymmetry, *block, sourceWidth, sourceHeight);
-  gTile->LoadFromBlock(*block);
-  PrepareTileGeometry(gSymmetry, sourceWidth, sourceHeight, gFeather);
+  PlaceStoredSelection(gRun.symmetry.get(), *block, sourceWidth, sourceHeight);
+  gRun.tile->LoadFromBlock(*block);
+  PrepareTileGeometry(gRun.symmetry.get(), sourceWidth, sourceHeight, gFeather);
   if (gSourceKind == kSourceImage) RequestImageSource();
   return plugin::kNoErr;
 }
 
 int16_t BuildRunTile(ParameterBlock* block) {
   gRunState = kStateWriteRows;
-  if (gTile == nullptr || gSymmetry == nullptr || gFeatherWork == nullptr || block == nullptr) {
+  if (gRun.tile == nullptr || gRun.symmetry == nullptr || gRun.featherWork == nullptr || block == nullptr) {
     gFilterRecord->inRect = gFilterRecord->outRect = plugin::kEmptyRect;
     return plugin::kMemFullErr;
   }
-  gTile->Release();
-  gTile->byteOrderFlag = 0;
+  gRun.tile->Release();
+  gRun.tile->byteOrderFlag = 0;
   gResult = 0;
   const int16_t status = BuildFromSource(block);
   if (status == 0 || status == plugin::kStopped) {
@@ -177,7 +175,7 @@ int16_t BuildRunTile(ParameterBlock* block) {
     }
   } else {
     gFilterRecord->inRect = gFilterRecord->outRect = plugin::kEmptyRect;
-    gTile->Release();
+    gRun.tile->Release();
   }
   gResult = status;
   return status == 0 || status == plugin::kStopped ? status : int16_t(plugin::kMemFullErr);
@@ -187,31 +185,32 @@ int16_t WriteOutputRow() {
   ReportProgress(gProgressDone, gProgressTotal);
   ++gProgressDone;
   if (CheckAbort() != 0) return plugin::kStopped;
-  if (gTile == nullptr) return plugin::kMemFullErr;
+  if (gRun.tile == nullptr) return plugin::kMemFullErr;
   plugin::Rect& out = gFilterRecord->outRect;
   const int32_t y = out.top - gFilterRecord->filterRect.top;
   int32_t tileColumn = 0, tileRow = 0;
-  gTile->MapToTile(y, &tileColumn, &tileRow);
+  gRun.tile->MapToTile(y, &tileColumn, &tileRow);
   const auto* in = static_cast<const uint8_t*>(gFilterRecord->inData);
   auto* outData = static_cast<uint8_t*>(gFilterRecord->outData);
   // The next row's tile bytes are fetched while the host moves on: between
   // calls the host's own copies would otherwise stall the first reads.
-  const int32_t nextRow = tileRow + 1 == gTile->height ? 0 : tileRow + 1;
-  if (gTileRows != nullptr && gTileRows->held()) {
-    if (!gTileRows->Lock()) return plugin::kMemFullErr;
+  const int32_t nextRow = tileRow + 1 == gRun.tile->height ? 0 : tileRow + 1;
+  if (gRun.tileRows != nullptr && gRun.tileRows->held()) {
+    if (!gRun.tileRows->Lock()) return plugin::kMemFullErr;
     if (in != nullptr && outData != nullptr) {
       TilePiece pieces[kMaxRowPieces];
-      const int count = gTileRows->ForwardPieces(tileRow, pieces);
-      BlendRowPieces(gTile, pieces, count, in, outData, tileColumn, gFilterRecord->imageMode);
+      const int count = gRun.tileRows->ForwardPieces(tileRow, pieces);
+      BlendRowPieces(gRun.tile.get(), pieces, count, in, outData, tileColumn, gFilterRecord->imageMode);
     }
-    gTileRows->Prefetch(nextRow);
-    gTileRows->Unlock();
+    gRun.tileRows->Prefetch(nextRow);
+    gRun.tileRows->Unlock();
   } else {
-    if (gTile->Lock() == nullptr) return plugin::kMemFullErr;
+    if (gRun.tile->Lock() == nullptr) return plugin::kMemFullErr;
     if (in != nullptr && outData != nullptr)
-      BlendRow(gTile, in, outData, tileColumn, tileRow, gFilterRecord->imageMode, gFilterRecord->imageMode);
-    PrefetchBytes(gTile->pixels + int64_t(nextRow) * gTile->rowBytes, size_t(gTile->width) * gTile->bytesPerPixel);
-    gTile->Unlock();
+      BlendRow(gRun.tile.get(), in, outData, tileColumn, tileRow, gFilterRecord->imageMode, gFilterRecord->imageMode);
+    PrefetchBytes(gRun.tile->pixels + int64_t(nextRow) * gRun.tile->rowBytes,
+                  size_t(gRun.tile->width) * gRun.tile->bytesPerPixel);
+    gRun.tile->Unlock();
   }
   ++out.top;
   ++out.bottom;
@@ -220,16 +219,14 @@ int16_t WriteOutputRow() {
   return plugin::kNoErr;
 }
 
-void ReleaseRunTileRows() {
-  delete gTileRows;
-  gTileRows = nullptr;
-}
+void ReleaseRunTileRows() { gRun.tileRows.reset(); }
 
 int32_t CopyRunTile(uint8_t* buffer, int32_t bufferSize, int32_t info[6]) {
-  const bool asRows = gTileRows != nullptr && gTileRows->held();
-  if (gTile == nullptr || gTile->width <= 0 || gTile->height <= 0 || (gTile->memory.kind == kMemoryNone && !asRows))
+  const bool asRows = gRun.tileRows != nullptr && gRun.tileRows->held();
+  if (gRun.tile == nullptr || gRun.tile->width <= 0 || gRun.tile->height <= 0 ||
+      (gRun.tile->memory.kind == kMemoryNone && !asRows))
     return 0;
-  const TileImage& tile = *gTile;
+  const TileImage& tile = *gRun.tile;
   int32_t rowLength = 0, bytes = 0;
   if (!CheckedMul32(tile.width, tile.bytesPerPixel, &rowLength) || !CheckedMul32(rowLength, tile.height, &bytes))
     return 0;
@@ -239,16 +236,37 @@ int32_t CopyRunTile(uint8_t* buffer, int32_t bufferSize, int32_t info[6]) {
   }
   if (buffer == nullptr || bufferSize < bytes) return bytes;
   if (asRows) {
-    if (!gTileRows->Lock()) return 0;
-    for (int32_t y = 0; y < tile.height; ++y) gTileRows->CopyRow(y, buffer + int64_t(y) * rowLength);
-    gTileRows->Unlock();
+    if (!gRun.tileRows->Lock()) return 0;
+    for (int32_t y = 0; y < tile.height; ++y) gRun.tileRows->CopyRow(y, buffer + int64_t(y) * rowLength);
+    gRun.tileRows->Unlock();
     return bytes;
   }
-  const uint8_t* pixels = gTile->Lock();
+  const uint8_t* pixels = gRun.tile->Lock();
   if (pixels == nullptr) return 0;
   for (int32_t y = 0; y < tile.height; ++y)
     std::memcpy(buffer + int64_t(y) * rowLength, pixels + int64_t(y) * tile.rowBytes, size_t(rowLength));
-  gTile->Unlock();
+  gRun.tile->Unlock();
+  return bytes;
+}
+
+int32_t CopyResultPreview(uint8_t* buffer, int32_t bufferSize, int32_t info[6]) {
+  const ParameterBlock* b = gFilterRecord != nullptr ? LockParameters(gFilterRecord) : nullptr;
+  const ImageBuffer* work = b != nullptr ? ImageFromRef(b->resultPaneWork) : nullptr;
+  if (work == nullptr || work->width <= 0 || work->height <= 0) return 0;
+  const int32_t pixelBytes = FormatBitsPerPixel(work->format) / 8;
+  int32_t rowLength = 0, bytes = 0;
+  if (pixelBytes <= 0 || !CheckedMul32(work->width, pixelBytes, &rowLength) ||
+      !CheckedMul32(rowLength, work->height, &bytes))
+    return 0;
+  if (info != nullptr) {
+    const int32_t values[6] = {
+        work->width, work->height, pixelBytes, b->resultPaneImageRect.left, b->resultPaneImageRect.top, 0};
+    std::copy(values, values + 6, info);
+  }
+  if (buffer == nullptr || bufferSize < bytes) return bytes;
+  // The work picture keeps its bottom row first.
+  for (int32_t y = 0; y < work->height; ++y)
+    std::memcpy(buffer + int64_t(y) * rowLength, ImageBufferPixel(work, 0, work->height - 1 - y), size_t(rowLength));
   return bytes;
 }
 

@@ -1,11 +1,16 @@
 #include "host/run_state.h"
 
+#include <new>
+
 namespace quiltora {
 
 plugin::FilterRecord* gFilterRecord = nullptr;
 int16_t gRunState = 0;
 int16_t gResult = 0;
 int16_t gSourceKind = 2;
+// Never destroyed: at unload its blocks may belong to a host that has gone.
+alignas(RunObjects) unsigned char gRunStorage[sizeof(RunObjects)];
+RunObjects& gRun = *new (gRunStorage) RunObjects;
 int32_t gSymmetryNumber = 8;
 int32_t gFeather = 0;
 Rect16 gSourceRect{};

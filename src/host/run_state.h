@@ -6,6 +6,7 @@
 
 #include "abi/plugin_api.h"
 #include "common/progress.h"
+#include "render/run_objects.h"
 #include "symmetry/tile_symmetry.h"
 
 namespace quiltora {
@@ -18,6 +19,7 @@ enum RunState : int16_t {
 };
 
 extern plugin::FilterRecord* gFilterRecord;  // the record of the current call
+extern RunObjects& gRun;                     // the run's symmetry, tile and work images
 extern int16_t gRunState;
 extern int16_t gResult;      // last status of the run
 extern int16_t gSourceKind;  // 1 = loaded file, 2 = the image

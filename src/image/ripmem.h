@@ -5,12 +5,14 @@
 
 namespace quiltora {
 
-// Reports a broken invariant of source module `module` at `line`: debugger
-// output plus an Abort/Retry/Ignore box. True when the user chose Retry (stop
-// in the debugger); Abort ends the process with exit code 1.
+// Reports a broken invariant of source module `module` at `line` as debugger
+// output. Debug builds also show an Abort/Retry/Ignore box; true when the
+// user chose Retry (stop in the debugger). It never ends the process: Abort
+// and release builds go on as Ignore does.
 bool ReportAssertion(const char* module, int line);
 
-// A locked block of `bytes` bytes, not cleared; null when the system has none.
+// A locked block of `bytes` bytes, not cleared; null, quietly, when the
+// system has none.
 // Size 0 is reported as a broken invariant and then requested all the same.
 void* RipAlloc(size_t bytes);
 

@@ -14,6 +14,11 @@ SystemBlock* SystemAlloc(size_t bytes, bool zeroed);
 void* SystemLock(SystemBlock* block);
 void SystemUnlock(SystemBlock* block);
 void SystemFree(SystemBlock* block);
+// For tests of running out of memory: from now on the system allocation
+// numbered n (1: the next) fails, as on a machine with no memory left; 0
+// fails none. Returns how many system allocations were asked for since the
+// previous call.
+int32_t FailSystemAllocation(int32_t n);
 // Asks the system to make room for a block of that size; a hint only.
 void SystemCompact(size_t bytes);
 // The largest block the system could hand out now, in bytes.
@@ -42,8 +47,9 @@ void SetMessagePolicy(MessagePolicy policy);
 void SetModuleInstance(void* instance);
 void* ModuleInstance();
 
-// Copies string number id of the module's string table into buffer
-// (always terminated); returns the length, 0 when there is no such string.
-int LoadModuleString(int id, char* buffer, int bufferSize);
+// Copies string number id of the module's own resources into buffer (always
+// terminated); returns the length, 0 when there is no such string or the
+// module carries no resources (builds other than the Windows module).
+int LoadResourceString(int id, char* buffer, int bufferSize);
 
 }  // namespace platform

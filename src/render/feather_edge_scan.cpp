@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/fixed.h"
+#include "common/geometry_constants.h"
 #include "render/feather_members.h"
 
 namespace quiltora {
@@ -156,8 +157,8 @@ EdgeScan StormAtSeaScan(int32_t side, int32_t f, int32_t firstRow, int32_t lastR
                         int32_t edgeLeft, int32_t edgeRight) {
   EdgeScan scan;
   const double n = side;
-  const double s = 1.1547005 * n;
-  const double g = 1.1547005 * f;
+  const double s = kTwoOverRootThree * n;
+  const double g = kTwoOverRootThree * f;
   const double m = 0.5772503;  // the slanted edges' slope as the scan uses it
   const double t = firstRow + 0.5;
   AddEdge(&scan, edgeLeft, 0.0, EdgeKind::kLeftBound);
@@ -178,9 +179,9 @@ EdgeScan StormAtSeaScan(int32_t side, int32_t f, int32_t firstRow, int32_t lastR
 
 void StormAtSeaImages(int32_t side, AffineMap (&images)[10]) {
   const double n = side;
-  const double s = 1.1547005 * n;
+  const double s = kTwoOverRootThree * n;
   const double p = 1.5 * s;
-  const double q = 0.8660254;
+  const double q = kHalfRootThree;
   auto fix = [](double value) { return DoubleToFix(value); };
   const AffineMap turnA{-32768, -56755, 56755, -32768, 0, 0};
   const AffineMap turnB{-32768, 56755, -56755, -32768, 0, 0};
@@ -205,14 +206,14 @@ EdgeScan KiteScan(bool whirlpool, int32_t side, int32_t f, int32_t lastRow, int3
                   int32_t edgeRight) {
   EdgeScan scan;
   const double n = side;
-  const double q = 0.8660254 * n;
+  const double q = kHalfRootThree * n;
   const double t = 0.5;
-  const double lowerRight = -0.5773503 * (t - (0.5 * q + 1.0)) + (0.75 * n + 1.7320508);
-  const double zone = -0.5773503 * (t - (0.5 * q - 0.5 * f)) + (0.75 * n - 0.8660254 * f);
+  const double lowerRight = -0.5773503 * (t - (0.5 * q + 1.0)) + (0.75 * n + kRootThree);
+  const double zone = -0.5773503 * (t - (0.5 * q - 0.5 * f)) + (0.75 * n - kHalfRootThree * f);
   const double threshold = static_cast<double>(static_cast<int32_t>(q - f));
   if (!whirlpool) {
     AddEdge(&scan, 0.0, 0.0, EdgeKind::kLeftBound);
-    AddEdge(&scan, 1.7320508 * t + 4.0, 1.7320508, EdgeKind::kRightBound);
+    AddEdge(&scan, kRootThree * t + 4.0, kRootThree, EdgeKind::kRightBound);
     AddEdge(&scan, lowerRight, -0.5773503, EdgeKind::kRightBound);
     AddEdge(&scan, zone, -0.5773503, EdgeKind::kRightZone, Bits({0}));
     AddEdge(&scan, edgeLeft, 0.0, EdgeKind::kLeftBound);
@@ -221,12 +222,12 @@ EdgeScan KiteScan(bool whirlpool, int32_t side, int32_t f, int32_t lastRow, int3
     scan.allImages = Bits({0, 1});
   } else {
     AddEdge(&scan, -2.0, 0.0, EdgeKind::kLeftBound);
-    AddEdge(&scan, 1.7320508 * t + 4.0, 1.7320508, EdgeKind::kRightBound);
+    AddEdge(&scan, kRootThree * t + 4.0, kRootThree, EdgeKind::kRightBound);
     AddEdge(&scan, lowerRight, -0.5773503, EdgeKind::kRightBound);
     AddEdge(&scan, f, 0.0, EdgeKind::kLeftZone, Bits({0, 5}));
-    AddEdge(&scan, 1.7320508 * (t - 1.1547005 * f), 1.7320508, EdgeKind::kRightZone, Bits({1, 2}));
+    AddEdge(&scan, kRootThree * (t - kTwoOverRootThree * f), kRootThree, EdgeKind::kRightZone, Bits({1, 2}));
     AddEdge(&scan, zone, -0.5773503, EdgeKind::kRightZone, Bits({2, 3}));
-    AddEdge(&scan, 0.5 * f - 1.7320508 * (t - 0.8660254 * f), -1.7320508, EdgeKind::kLeftZone);
+    AddEdge(&scan, 0.5 * f - kRootThree * (t - kHalfRootThree * f), -kRootThree, EdgeKind::kLeftZone);
     AddCondition(&scan, threshold, false, Bits({4, 5}));
     scan.allImages = Bits({0, 1, 2, 3, 4, 5});
     scan.startAtZero = true;

@@ -3,7 +3,9 @@
 // 17 have only mirror seams and are never feathered.
 #include <algorithm>
 
+#include "common/geometry_constants.h"
 #include "render/feather_members.h"
+#include "render/tile_operations.h"
 #include "symmetry/leaves.h"
 
 namespace quiltora {
@@ -87,12 +89,12 @@ void FeatherKiteLeaf(KiteSource* symmetry, bool whirlpool, const uint8_t* source
       MaskedBuffers(*symmetry, symmetry->x, source, sourceRowBytes, sourceMode, work, workRowBytes,
                     workMode);
   const int32_t n = symmetry->side;
-  const int32_t h = static_cast<int32_t>(0.8660254 * n - 0.5);
-  const PolygonVertex polygon[4] = {{0, 0},
-                                    {0, h - 1},
-                                    {static_cast<int32_t>(0.5 * n), h - 1},
-                                    {static_cast<int32_t>(0.75 * n) - 1,
-                                     static_cast<int32_t>(0.5 * 0.8660254 * n)}};
+  const int32_t h = static_cast<int32_t>(kHalfRootThree * n - 0.5);
+  const PolygonVertex polygon[4] = {
+      {0, 0},
+      {0, h - 1},
+      {static_cast<int32_t>(0.5 * n), h - 1},
+      {static_cast<int32_t>(0.75 * n) - 1, static_cast<int32_t>(0.5 * kHalfRootThree * n)}};
   const FeatherMask mask = MaskFor(*symmetry, polygon, 4);
   if (!mask.IsValid()) return;
   AffineMap images[6];
@@ -102,21 +104,18 @@ void FeatherKiteLeaf(KiteSource* symmetry, bool whirlpool, const uint8_t* source
   FeatherEdgeScan(scan, buffers, mask, nullptr, images);
 }
 
-}  // namespace
-
-int16_t GoldBrick::FeatherSource(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode, uint8_t* work,
-                                 int32_t workRowBytes, int16_t workMode) {
-  const int32_t f = featherPixels;
+int16_t FeatherGoldBrick(GoldBrick* brick, const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode,
+                         uint8_t* work, int32_t workRowBytes, int16_t workMode) {
+  const int32_t f = brick->featherPixels;
   ShearedReach reach{};
-  if (f <= 0 || !GoldBrickReach(height, shear, f, &reach)) return 0;
-  SetBlendMarginsAtLeast(this, reach.across + reach.along + 5);
-  const FeatherBuffers buffers =
-      MaskedBuffers(*this, x + std::min(0, shear), source, sourceRowBytes, sourceMode, work,
-                    workRowBytes, workMode);
-  const int32_t s = shear, w = width, h = height;
+  if (f <= 0 || !GoldBrickReach(brick->height, brick->shear, f, &reach)) return 0;
+  SetBlendMarginsAtLeast(brick, reach.across + reach.along + 5);
+  const FeatherBuffers buffers = MaskedBuffers(*brick, brick->x + std::min(0, brick->shear), source, sourceRowBytes,
+                                               sourceMode, work, workRowBytes, workMode);
+  const int32_t s = brick->shear, w = brick->width, h = brick->height;
   const PolygonVertex sheared[4] = {{0, 0}, {s, h}, {w + s, h}, {w, 0}};
   const PolygonVertex backward[4] = {{-s, 0}, {0, h}, {w, h}, {w - s, 0}};
-  const FeatherMask mask = MaskFor(*this, s >= 0 ? sheared : backward, 4);
+  const FeatherMask mask = MaskFor(*brick, s >= 0 ? sheared : backward, 4);
   if (!mask.IsValid()) return 0;
   WholeImage images[8];
   GoldBrickImages(w, h, s, images);
@@ -124,105 +123,80 @@ int16_t GoldBrick::FeatherSource(const uint8_t* source, int32_t sourceRowBytes, 
   return 0;
 }
 
-int16_t CrabClaws::FeatherSource(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode, uint8_t* work,
-                                 int32_t workRowBytes, int16_t workMode) {
-  return FeatherHalfSquareLeaf(this, HalfSquareMember::kCrabClaws, source, sourceRowBytes, sourceMode, work,
-                               workRowBytes, workMode);
-}
-
-int16_t SpiderWeb::FeatherSource(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode, uint8_t* work,
-                                 int32_t workRowBytes, int16_t workMode) {
-  return FeatherHalfSquareLeaf(this, HalfSquareMember::kSpiderWeb, source, sourceRowBytes, sourceMode, work,
-                               workRowBytes, workMode);
-}
-
-int16_t PrimrosePath::FeatherSource(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode, uint8_t* work,
-                                    int32_t workRowBytes, int16_t workMode) {
-  return FeatherHalfSquareLeaf(this, HalfSquareMember::kPrimrosePath, source, sourceRowBytes, sourceMode, work,
-                               workRowBytes, workMode);
-}
-
-int16_t Wings::FeatherSource(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode, uint8_t* work,
-                             int32_t workRowBytes, int16_t workMode) {
-  FeatherRectangle(this, LatticeMember::kWings, width, height, source, sourceRowBytes, sourceMode,
-                   work, workRowBytes, workMode);
-  return 0;
-}
-
-int16_t HitherAndYon::FeatherSource(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode, uint8_t* work,
-                                    int32_t workRowBytes, int16_t workMode) {
-  FeatherRectangle(this, LatticeMember::kHitherAndYon, width, height, source, sourceRowBytes,
-                   sourceMode, work, workRowBytes, workMode);
-  return 0;
-}
-
-int16_t CardTricks::FeatherSource(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode, uint8_t* work,
-                                  int32_t workRowBytes, int16_t workMode) {
-  FeatherRectangle(this, LatticeMember::kCardTricks, width, height, source, sourceRowBytes,
-                   sourceMode, work, workRowBytes, workMode);
-  return 0;
-}
-
-int16_t HoneyBees::FeatherSource(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode, uint8_t* work,
-                                 int32_t workRowBytes, int16_t workMode) {
-  FeatherRectangle(this, LatticeMember::kHoneyBees, width, height, source, sourceRowBytes,
-                   sourceMode, work, workRowBytes, workMode);
-  return 0;
-}
-
-int16_t Lightning::FeatherSource(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode, uint8_t* work,
-                                 int32_t workRowBytes, int16_t workMode) {
-  FeatherRectangle(this, LatticeMember::kLightning, width, height, source, sourceRowBytes,
-                   sourceMode, work, workRowBytes, workMode);
-  return 0;
-}
-
-int16_t Pinwheel::FeatherSource(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode, uint8_t* work,
-                                int32_t workRowBytes, int16_t workMode) {
-  FeatherRectangle(this, LatticeMember::kPinwheel, side, side, source, sourceRowBytes, sourceMode,
-                   work, workRowBytes, workMode);
-  return 0;
-}
-
-int16_t StormAtSea::FeatherSource(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode, uint8_t* work,
-                                  int32_t workRowBytes, int16_t workMode) {
-  const int32_t f = featherPixels;
-  if (f <= 0) return 0;
-  SetBlendMarginsAtLeast(this, static_cast<int32_t>(1.25 * f) + 5);
+void FeatherStormAtSea(StormAtSea* storm, const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode,
+                       uint8_t* work, int32_t workRowBytes, int16_t workMode) {
+  const int32_t f = storm->featherPixels;
+  if (f <= 0) return;
+  SetBlendMarginsAtLeast(storm, static_cast<int32_t>(1.25 * f) + 5);
   const FeatherBuffers buffers =
-      MaskedBuffers(*this, x, source, sourceRowBytes, sourceMode, work, workRowBytes, workMode);
-  const int32_t n = side;
-  const double s = 1.1547005 * n;
-  const PolygonVertex polygon[4] = {{0, 0},
-                                    {static_cast<int32_t>(s), 0},
-                                    {static_cast<int32_t>(1.5 * s), n},
-                                    {static_cast<int32_t>(0.5 * s), n}};
-  const FeatherMask mask = MaskFor(*this, polygon, 4);
-  if (!mask.IsValid()) return 0;
+      MaskedBuffers(*storm, storm->x, source, sourceRowBytes, sourceMode, work, workRowBytes, workMode);
+  const int32_t n = storm->side;
+  const double s = kTwoOverRootThree * n;
+  const PolygonVertex polygon[4] = {
+      {0, 0}, {static_cast<int32_t>(s), 0}, {static_cast<int32_t>(1.5 * s), n}, {static_cast<int32_t>(0.5 * s), n}};
+  const FeatherMask mask = MaskFor(*storm, polygon, 4);
+  if (!mask.IsValid()) return;
   AffineMap images[10];
   StormAtSeaImages(n, images);
   const EdgeScan scan = StormAtSeaScan(n, f, buffers.workTop, buffers.workBottom,
                                        buffers.workLeft, buffers.workRight + 1);
   FeatherEdgeScan(scan, buffers, mask, nullptr, images);
-  return 0;
 }
 
-int16_t MonkeyWrench::FeatherSource(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode, uint8_t* work,
-                                    int32_t workRowBytes, int16_t workMode) {
-  FeatherKiteLeaf(this, false, source, sourceRowBytes, sourceMode, work, workRowBytes, workMode);
-  return 0;
+// The leaf the number names: the number is set by the leaf's constructor.
+template <typename Leaf>
+Leaf* As(TileSymmetry& symmetry) {
+  return static_cast<Leaf*>(&symmetry);
 }
 
-int16_t Whirlpool::FeatherSource(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode, uint8_t* work,
-                                 int32_t workRowBytes, int16_t workMode) {
-  FeatherKiteLeaf(this, true, source, sourceRowBytes, sourceMode, work, workRowBytes, workMode);
-  return 0;
-}
+}  // namespace
 
-// Only mirror seams: nothing to feather.
-int16_t PricklyPear::FeatherSource(const uint8_t*, int32_t, int16_t, uint8_t*, int32_t, int16_t) { return 0; }
-int16_t Sunflower::FeatherSource(const uint8_t*, int32_t, int16_t, uint8_t*, int32_t, int16_t) { return 0; }
-int16_t WindingWays::FeatherSource(const uint8_t*, int32_t, int16_t, uint8_t*, int32_t, int16_t) { return 0; }
-int16_t Turnstile::FeatherSource(const uint8_t*, int32_t, int16_t, uint8_t*, int32_t, int16_t) { return 0; }
+int16_t FeatherSource(TileSymmetry& symmetry, const TileBuffers& buffers) {
+  const uint8_t* source = buffers.source;
+  const int32_t sourceRowBytes = buffers.sourceRowBytes, workRowBytes = buffers.tileRowBytes;
+  const int16_t sourceMode = buffers.sourceMode, workMode = buffers.tileMode;
+  uint8_t* work = buffers.tile;
+  auto halfSquare = [&](HalfSquareMember member) {
+    return FeatherHalfSquareLeaf(As<HalfSquareSource>(symmetry), member, source, sourceRowBytes, sourceMode, work,
+                                 workRowBytes, workMode);
+  };
+  auto rectangle = [&](LatticeMember member) {
+    const RectangleSource* r = As<RectangleSource>(symmetry);
+    FeatherRectangle(&symmetry, member, r->width, r->height, source, sourceRowBytes, sourceMode, work, workRowBytes,
+                     workMode);
+    return int16_t{0};
+  };
+  auto kite = [&](bool whirlpool) {
+    FeatherKiteLeaf(As<KiteSource>(symmetry), whirlpool, source, sourceRowBytes, sourceMode, work, workRowBytes,
+                    workMode);
+    return int16_t{0};
+  };
+  switch (symmetry.number) {
+    case GoldBrick::kNumber:
+      return FeatherGoldBrick(As<GoldBrick>(symmetry), source, sourceRowBytes, sourceMode, work, workRowBytes,
+                              workMode);
+    case CrabClaws::kNumber: return halfSquare(HalfSquareMember::kCrabClaws);
+    case SpiderWeb::kNumber: return halfSquare(HalfSquareMember::kSpiderWeb);
+    case PrimrosePath::kNumber: return halfSquare(HalfSquareMember::kPrimrosePath);
+    case Wings::kNumber: return rectangle(LatticeMember::kWings);
+    case HitherAndYon::kNumber: return rectangle(LatticeMember::kHitherAndYon);
+    case CardTricks::kNumber: return rectangle(LatticeMember::kCardTricks);
+    case HoneyBees::kNumber: return rectangle(LatticeMember::kHoneyBees);
+    case Lightning::kNumber: return rectangle(LatticeMember::kLightning);
+    case Pinwheel::kNumber: {
+      const int32_t side = As<Pinwheel>(symmetry)->side;
+      FeatherRectangle(&symmetry, LatticeMember::kPinwheel, side, side, source, sourceRowBytes, sourceMode, work,
+                       workRowBytes, workMode);
+      return 0;
+    }
+    case StormAtSea::kNumber:
+      FeatherStormAtSea(As<StormAtSea>(symmetry), source, sourceRowBytes, sourceMode, work, workRowBytes, workMode);
+      return 0;
+    case MonkeyWrench::kNumber: return kite(false);
+    case Whirlpool::kNumber: return kite(true);
+    // PricklyPear, Sunflower, WindingWays and Turnstile: only mirror seams, nothing to feather.
+    default: return 0;
+  }
+}
 
 }  // namespace quiltora

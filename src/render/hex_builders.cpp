@@ -4,6 +4,7 @@
 
 #include "abi/plugin_api.h"
 #include "common/fixed.h"
+#include "common/geometry_constants.h"
 #include "render/hex_block.h"
 
 namespace quiltora {
@@ -14,7 +15,7 @@ std::unique_ptr<HexPlan> MakeKitePlan(int16_t number, const TileBuffers& buffers
 namespace {
 
 constexpr double kSlope = 0.5773503;
-constexpr double kHalfSlope = 0.28867515;
+constexpr double kHalfSlope = kHalfOverRootThree;
 constexpr double kSpanBias = 0.4999999;
 
 // FixMul(x, 0.5) of the constants the maps share.
@@ -30,10 +31,10 @@ void SetSpans(HexRowSpans* spans, std::initializer_list<int32_t> ends, const Aff
 }
 
 // Number 13 (p3): the rhombus of height side; block 2·side rows of w + 1
-// columns with w = trunc(1.5 × 1.1547005·side − 0.5); tile twice as wide.
+// columns with w = trunc(1.5 × kTwoOverRootThree·side − 0.5); tile twice as wide.
 class StormAtSeaPlan final : public HexPlan {
  public:
-  StormAtSeaPlan(const TileBuffers& buffers, int32_t side) : n_(side), o_(1.1547005 * side) {
+  StormAtSeaPlan(const TileBuffers& buffers, int32_t side) : n_(side), o_(kTwoOverRootThree * side) {
     const int32_t w = static_cast<int32_t>(o_ * 3 * 0.5 - 0.5);
     blockWidth = w + 1;
     blockRows = 2 * n_;
@@ -79,11 +80,11 @@ class StormAtSeaPlan final : public HexPlan {
 };
 
 // Number 14 (p3m1): the triangle of edge side (already lowered by its tile
-// size); block h + 1 rows of 3·side / 2 columns, h = trunc(0.8660254·side − 0.5).
+// size); block h + 1 rows of 3·side / 2 columns, h = trunc(kHalfRootThree·side − 0.5).
 class WindingWaysPlan final : public HexPlan {
  public:
   WindingWaysPlan(const TileBuffers& buffers, int32_t side) : n_(side) {
-    const int32_t h = static_cast<int32_t>(0.8660254 * n_ - 0.5);
+    const int32_t h = static_cast<int32_t>(kHalfRootThree * n_ - 0.5);
     blockWidth = 3 * n_ / 2;
     blockRows = h + 1;
     const int32_t nf = ToFix(n_);
@@ -115,15 +116,15 @@ class WindingWaysPlan final : public HexPlan {
 };
 
 // Number 17 (p6m): the 30-60-90 triangle of short leg side (even); block
-// v + 1 rows of 3·side / 2 columns, v = trunc(1.7320508·side − 0.5). Samples
+// v + 1 rows of 3·side / 2 columns, v = trunc(kRootThree·side − 0.5). Samples
 // are clamped to [0, maxX] × [0, maxY].
 class TurnstilePlan final : public HexPlan {
  public:
   TurnstilePlan(const TileBuffers& buffers, int32_t side, int32_t maxX, int32_t maxY) : n_(side) {
-    const int32_t v = static_cast<int32_t>(1.7320508 * n_ - 0.5);
+    const int32_t v = static_cast<int32_t>(kRootThree * n_ - 0.5);
     blockWidth = 3 * n_ / 2;
     blockRows = v + 1;
-    turnRow_ = static_cast<int32_t>(0.8660254 * n_ - 0.5) + 1;
+    turnRow_ = static_cast<int32_t>(kHalfRootThree * n_ - 0.5) + 1;
     // The reflection in the hypotenuse, a turn by 60 and a turn by 120 degrees.
     region2_ = {-32768, 56756, 56756, 32768, HalfOf(23988), HalfOf(89524)};
     region3_ = {32768, -56756, 56756, 32768, HalfOf(-23988), HalfOf(89524)};
@@ -143,7 +144,7 @@ class TurnstilePlan final : public HexPlan {
 
   void NextRow(int32_t r, HexRowSpans* spans) override {
     if (r == turnRow_) {
-      b2_ = blockWidth - (turnRow_ + 0.5 - 0.8660254 * n_) * kSlope;
+      b2_ = blockWidth - (turnRow_ + 0.5 - kHalfRootThree * n_) * kSlope;
       slope2_ = -kSlope;
     }
     const AffineMap* const upper[3] = {nullptr, &region2_, &region3_};
@@ -157,7 +158,7 @@ class TurnstilePlan final : public HexPlan {
   int32_t n_;
   int32_t turnRow_ = 0;
   AffineMap region2_{}, region3_{}, region4_{};
-  double b1_ = kHalfSlope, b2_ = 0.8660254, slope2_ = 1.7320508;
+  double b1_ = kHalfSlope, b2_ = kHalfRootThree, slope2_ = kRootThree;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "abi/plugin_api.h"
 #include "common/checked.h"
 #include "common/fixed.h"
+#include "common/geometry_constants.h"
 #include "render/hex_block.h"
 #include "render/hex_builders.h"
 
@@ -106,7 +107,7 @@ struct KiteGeometry {
 KiteGeometry MakeKiteGeometry(int32_t side) {
   KiteGeometry k{};
   k.n = side - (side & 1);
-  k.h = static_cast<int32_t>(0.8660254 * k.n - 0.5);
+  k.h = static_cast<int32_t>(kHalfRootThree * k.n - 0.5);
   k.d = k.h + 1;
   k.blockWidth = static_cast<int32_t>(3LL * k.n / 2);
   k.k1 = 1.5 * k.n / k.d;

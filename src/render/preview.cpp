@@ -9,14 +9,13 @@
 #include "composite/blend.h"
 #include "composite/tile_image.h"
 #include "image/image_buffer.h"
+#include "render/run_objects.h"
 #include "render/tile_job.h"
 #include "symmetry/frame.h"
 #include "symmetry/placement.h"
 #include "symmetry/tile_symmetry.h"
 
 namespace quiltora {
-
-double gPreviewScale = 1.0;
 
 namespace {
 
@@ -84,27 +83,31 @@ bool PicturesMatch(const ImageBuffer& image, const ImageBuffer& work, const Tile
 
 }  // namespace
 
-int16_t BuildPreviewTile(ParameterBlock* block, int16_t* failure) {
-  if (block == nullptr || gSymmetry == nullptr || gTile == nullptr || gFeatherWork == nullptr) return 0;
+int16_t BuildPreviewTile(ParameterBlock* block, RunObjects* run, int16_t* failure) {
+  if (block == nullptr || run == nullptr || run->symmetry == nullptr || run->tile == nullptr ||
+      run->featherWork == nullptr)
+    return 0;
+  TileSymmetry* const symmetry = run->symmetry.get();
+  TileImage* const tileImage = run->tile.get();
   const ImageBuffer* pane = ImageFromRef(block->sourcePaneImage);
   const int16_t mode = pane != nullptr ? PixelModeOfFormat(pane->format) : 0;
   if (mode == 0 || pane->width <= 0 || pane->height <= 0) return 0;
   const ImageBuffer* result = ImageFromRef(block->resultPaneImage);
-  gTile->byteOrderFlag = 0;
-  gTile->Release();
-  PlaceOnPane(gSymmetry, *pane, *block);
+  tileImage->byteOrderFlag = 0;
+  tileImage->Release();
+  PlaceOnPane(symmetry, *pane, *block);
 
   SourceWindow window;
   const IntRect whole{0, 0, pane->width, pane->height};
-  if (CutSourceWindow(PixelView{pane->pixels, pane->rowBytes, mode}, whole, WantedSourceRect(*gSymmetry), &window) !=
+  if (CutSourceWindow(PixelView{pane->pixels, pane->rowBytes, mode}, whole, WantedSourceRect(*symmetry), &window) !=
       0) {
     if (failure != nullptr) *failure = kPreviewNoTile;
     return 0;
   }
   TileJob job;
-  job.symmetry = gSymmetry;
-  job.tile = gTile;
-  job.featherWork = gFeatherWork;
+  job.symmetry = symmetry;
+  job.tile = tileImage;
+  job.featherWork = run->featherWork.get();
   job.source = window.view;
   job.tileMode = mode;
   job.destWidth = result != nullptr ? result->width : 0;
@@ -116,17 +119,18 @@ int16_t BuildPreviewTile(ParameterBlock* block, int16_t* failure) {
     if (failure != nullptr) *failure = built == TileJobResult::kNoFeatherWork ? kPreviewNoFeatherWork : kPreviewNoTile;
     return 0;
   }
-  gPreviewScale = PreviewScaleFor(*block, *gSymmetry, result);
-  gTile->Reset(gSymmetry->x, gSymmetry->y);
-  block->selectionX = gSymmetry->x;
-  block->selectionY = gSymmetry->y;
+  run->previewScale = PreviewScaleFor(*block, *symmetry, result);
+  tileImage->Reset(symmetry->x, symmetry->y);
+  block->selectionX = symmetry->x;
+  block->selectionY = symmetry->y;
   block->tileOffsetX = block->tileOffsetY = 0;
   return 1;
 }
 
-void CompositePreview(ParameterBlock* block) {
-  if (block == nullptr || gTile == nullptr) return;
-  TileImage& tile = *gTile;
+void CompositePreview(ParameterBlock* block, RunObjects* run) {
+  if (block == nullptr || run == nullptr || run->tile == nullptr) return;
+  TileImage& tile = *run->tile;
+  const double scale = run->previewScale;
   tile.SetBlend(uint8_t(block->opacity & 0xFF), int16_t(block->blendMode));
   if (tile.opacity == 0) return;
   ImageBuffer* image = ImageFromRef(block->resultPaneImage);
@@ -147,7 +151,7 @@ void CompositePreview(ParameterBlock* block) {
     // composite left (which the inversion below would flip every time).
     std::memcpy(work->pixels, image->pixels, size_t(image->imageBytes));
   }
-  const double step = 1.0 / gPreviewScale;
+  const double step = 1.0 / scale;
   const int32_t whole = int32_t(step);
   RowSteps steps;
   steps.pixelCount = std::min(tile.destWidth, image->width);
@@ -157,7 +161,7 @@ void CompositePreview(ParameterBlock* block) {
   for (int32_t i = 0; i < work->height; ++i) {
     const int32_t memoryRow = work->height - 1 - i;
     int32_t tileColumn = 0, tileRow = 0;
-    tile.MapToTile(int32_t(i / gPreviewScale), &tileColumn, &tileRow);
+    tile.MapToTile(int32_t(i / scale), &tileColumn, &tileRow);
     BlendSteppedRow(&tile, ImageBufferPixel(image, 0, memoryRow), ImageBufferPixel(work, 0, memoryRow), tileColumn,
                     tileRow, tile.pixelMode, steps);
   }

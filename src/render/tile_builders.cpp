@@ -3,6 +3,7 @@
 #include "abi/plugin_api.h"
 #include "render/hex_builders.h"
 #include "render/rect_builders.h"
+#include "render/tile_operations.h"
 #include "render/tile_row_builders.h"
 #include "symmetry/leaves.h"
 
@@ -10,122 +11,70 @@ namespace quiltora {
 
 namespace {
 
-// The buffers as the rectangular builders read them: from the buffer's origin.
-TileBuffers BoxBuffers(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode,
-                       uint8_t* tile, int32_t tileRowBytes, int16_t tileMode) {
-  return TileBuffers{source, sourceRowBytes, sourceMode, tile, tileRowBytes, tileMode};
-}
-
 // The sheared and hexagonal builders read the shape from its own origin, at
-// column edgeMinLeft and row edgeMinTop of the buffer.
-TileBuffers ShapeBuffers(const TileSymmetry& symmetry, const uint8_t* source,
-                         int32_t sourceRowBytes, int16_t sourceMode, uint8_t* tile,
-                         int32_t tileRowBytes, int16_t tileMode) {
-  const uint8_t* origin = source + static_cast<int64_t>(symmetry.edgeMinTop) * sourceRowBytes +
-                          static_cast<int64_t>(symmetry.edgeMinLeft) * BytesPerPixel(sourceMode);
-  return TileBuffers{origin, sourceRowBytes, sourceMode, tile, tileRowBytes, tileMode};
+// column edgeMinLeft and row edgeMinTop of the buffer; the rectangular ones
+// read from the buffer's origin.
+TileBuffers ShapeBuffers(const TileSymmetry& symmetry, TileBuffers buffers) {
+  buffers.source += static_cast<int64_t>(symmetry.edgeMinTop) * buffers.sourceRowBytes +
+                    static_cast<int64_t>(symmetry.edgeMinLeft) * BytesPerPixel(buffers.sourceMode);
+  return buffers;
 }
 
 BuildRun RunOf(const TileSymmetry& symmetry, ProgressSink& progress) {
   return BuildRun{&progress, symmetry.destHeight};
 }
 
+// The leaf the number names: the number is set by the leaf's constructor.
+template <typename Leaf>
+Leaf& As(TileSymmetry& symmetry) {
+  return static_cast<Leaf&>(symmetry);
+}
+
 }  // namespace
 
-#define QUILTORA_BOX_BUFFERS \
-  BoxBuffers(source, sourceRowBytes, sourceMode, tile, tileRowBytes, tileMode)
-#define QUILTORA_SHAPE_BUFFERS \
-  ShapeBuffers(*this, source, sourceRowBytes, sourceMode, tile, tileRowBytes, tileMode)
-#define QUILTORA_BUILD_TILE(Leaf)                                                             \
-  int16_t Leaf::BuildTile(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode, \
-                          ProgressSink& progress, uint8_t* tile, int32_t tileRowBytes,       \
-                          int16_t tileMode)
-
-QUILTORA_BUILD_TILE(GoldBrick) {
-  return BuildShearedTile(QUILTORA_SHAPE_BUFFERS, width, height, shear,
-                          RunOf(*this, progress));
+int16_t BuildTile(TileSymmetry& symmetry, const TileBuffers& buffers, ProgressSink& progress) {
+  const int16_t number = symmetry.number;
+  const TileBuffers shape = ShapeBuffers(symmetry, buffers);
+  const BuildRun run = RunOf(symmetry, progress);
+  switch (number) {
+    case GoldBrick::kNumber: {
+      const GoldBrick& brick = As<GoldBrick>(symmetry);
+      return BuildShearedTile(shape, brick.width, brick.height, brick.shear, run);
+    }
+    case CrabClaws::kNumber: return BuildSquareTile(number, buffers, As<CrabClaws>(symmetry).side, run);
+    case Pinwheel::kNumber: return BuildSquareTile(number, buffers, As<Pinwheel>(symmetry).side, run);
+    case PrimrosePath::kNumber: return BuildSquareTile(number, buffers, As<PrimrosePath>(symmetry).side, run);
+    case Sunflower::kNumber: return BuildSquareTile(number, buffers, As<Sunflower>(symmetry).side, run);
+    case SpiderWeb::kNumber: return BuildSquareTile(number, buffers, As<SpiderWeb>(symmetry).side, run);
+    case Wings::kNumber:
+    case HitherAndYon::kNumber:
+    case CardTricks::kNumber:
+    case HoneyBees::kNumber:
+    case PricklyPear::kNumber:
+    case Lightning::kNumber: {
+      const RectangleSource& rectangle = As<RectangleSource>(symmetry);
+      return BuildRectangleTile(number, buffers, rectangle.width, rectangle.height, run);
+    }
+    // WindingWays' side was already lowered by one when the tile size was computed.
+    case StormAtSea::kNumber: return BuildHexTile(number, shape, As<StormAtSea>(symmetry).side, 0, 0, run);
+    case WindingWays::kNumber: return BuildHexTile(number, shape, As<WindingWays>(symmetry).side, 0, 0, run);
+    // The kite members need an even side and keep the lowered one.
+    case MonkeyWrench::kNumber:
+    case Whirlpool::kNumber: {
+      KiteSource& kite = As<KiteSource>(symmetry);
+      kite.side -= kite.side & 1;
+      return BuildHexTile(number, shape, kite.side, 0, 0, run);
+    }
+    // Samples are clamped to the image, its last column and row counted from
+    // the shape's origin.
+    case Turnstile::kNumber: {
+      const Turnstile& turnstile = As<Turnstile>(symmetry);
+      return BuildHexTile(number, shape, turnstile.side, symmetry.sourceWidth - symmetry.x - 1,
+                          symmetry.sourceHeight - symmetry.y - 1, run);
+    }
+    default: return 0;
+  }
 }
-
-QUILTORA_BUILD_TILE(CrabClaws) {
-  return BuildSquareTile(kNumber, QUILTORA_BOX_BUFFERS, side, RunOf(*this, progress));
-}
-
-QUILTORA_BUILD_TILE(Wings) {
-  return BuildRectangleTile(kNumber, QUILTORA_BOX_BUFFERS, width, height,
-                            RunOf(*this, progress));
-}
-
-QUILTORA_BUILD_TILE(HitherAndYon) {
-  return BuildRectangleTile(kNumber, QUILTORA_BOX_BUFFERS, width, height,
-                            RunOf(*this, progress));
-}
-
-QUILTORA_BUILD_TILE(CardTricks) {
-  return BuildRectangleTile(kNumber, QUILTORA_BOX_BUFFERS, width, height,
-                            RunOf(*this, progress));
-}
-
-QUILTORA_BUILD_TILE(HoneyBees) {
-  return BuildRectangleTile(kNumber, QUILTORA_BOX_BUFFERS, width, height,
-                            RunOf(*this, progress));
-}
-
-QUILTORA_BUILD_TILE(PricklyPear) {
-  return BuildRectangleTile(kNumber, QUILTORA_BOX_BUFFERS, width, height,
-                            RunOf(*this, progress));
-}
-
-QUILTORA_BUILD_TILE(Pinwheel) {
-  return BuildSquareTile(kNumber, QUILTORA_BOX_BUFFERS, side, RunOf(*this, progress));
-}
-
-QUILTORA_BUILD_TILE(PrimrosePath) {
-  return BuildSquareTile(kNumber, QUILTORA_BOX_BUFFERS, side, RunOf(*this, progress));
-}
-
-QUILTORA_BUILD_TILE(Sunflower) {
-  return BuildSquareTile(kNumber, QUILTORA_BOX_BUFFERS, side, RunOf(*this, progress));
-}
-
-QUILTORA_BUILD_TILE(SpiderWeb) {
-  return BuildSquareTile(kNumber, QUILTORA_BOX_BUFFERS, side, RunOf(*this, progress));
-}
-
-QUILTORA_BUILD_TILE(Lightning) {
-  return BuildRectangleTile(kNumber, QUILTORA_BOX_BUFFERS, width, height,
-                            RunOf(*this, progress));
-}
-
-QUILTORA_BUILD_TILE(StormAtSea) {
-  return BuildHexTile(kNumber, QUILTORA_SHAPE_BUFFERS, side, 0, 0, RunOf(*this, progress));
-}
-
-// side was already lowered by one when the tile size was computed.
-QUILTORA_BUILD_TILE(WindingWays) {
-  return BuildHexTile(kNumber, QUILTORA_SHAPE_BUFFERS, side, 0, 0, RunOf(*this, progress));
-}
-
-// The kite members need an even side and keep the lowered one.
-QUILTORA_BUILD_TILE(MonkeyWrench) {
-  side -= side & 1;
-  return BuildHexTile(kNumber, QUILTORA_SHAPE_BUFFERS, side, 0, 0, RunOf(*this, progress));
-}
-
-QUILTORA_BUILD_TILE(Whirlpool) {
-  side -= side & 1;
-  return BuildHexTile(kNumber, QUILTORA_SHAPE_BUFFERS, side, 0, 0, RunOf(*this, progress));
-}
-
-// Samples are clamped to the image, its last column and row counted from
-// the shape's origin.
-QUILTORA_BUILD_TILE(Turnstile) {
-  return BuildHexTile(kNumber, QUILTORA_SHAPE_BUFFERS, side, sourceWidth - x - 1, sourceHeight - y - 1,
-                      RunOf(*this, progress));
-}
-
-#undef QUILTORA_BUILD_TILE
-#undef QUILTORA_SHAPE_BUFFERS
-#undef QUILTORA_BOX_BUFFERS
 
 int16_t BuildTileRows(TileSymmetry& symmetry, const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode,
                       PixelImage* feathered, ProgressSink& progress, int16_t tileMode, TileRows* rows) {
@@ -135,8 +84,8 @@ int16_t BuildTileRows(TileSymmetry& symmetry, const uint8_t* source, int32_t sou
     sourceMode = feathered->pixelMode;
   }
   rows->Begin(symmetry.tileWidth, symmetry.tileHeight, tileMode);
-  const TileBuffers box = BoxBuffers(source, sourceRowBytes, sourceMode, nullptr, 0, tileMode);
-  const TileBuffers shape = ShapeBuffers(symmetry, source, sourceRowBytes, sourceMode, nullptr, 0, tileMode);
+  const TileBuffers box{source, sourceRowBytes, sourceMode, nullptr, 0, tileMode};
+  const TileBuffers shape = ShapeBuffers(symmetry, box);
   const BuildRun run = RunOf(symmetry, progress);
   const int16_t number = symmetry.number;
   int16_t status = plugin::kMemFullErr;

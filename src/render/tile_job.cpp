@@ -6,6 +6,7 @@
 #include "abi/plugin_api.h"
 #include "common/checked.h"
 #include "common/pixels.h"
+#include "render/tile_operations.h"
 #include "render/tile_row_builders.h"
 #include "symmetry/catalogue.h"
 
@@ -85,8 +86,8 @@ TileJobResult Build(const TileJob& job, int32_t bytesPerPixel) {
   if (symmetry.featherPixels != 0) {
     if (!FillFeatherWork(job, bytesPerPixel)) return TileJobResult::kNoFeatherWork;
     PixelImage& work = *job.featherWork;
-    const int16_t status = symmetry.FeatherSource(source.pixels, source.rowBytes, source.pixelMode, work.pixels,
-                                                  work.rowBytes, work.pixelMode);
+    const int16_t status = FeatherSource(symmetry, TileBuffers{source.pixels, source.rowBytes, source.pixelMode,
+                                                               work.pixels, work.rowBytes, work.pixelMode});
     if (status != 0 && !job.buildWithoutFeatherOnFailure) return TileJobResult::kOutOfMemory;
     source = PixelView{work.pixels, work.rowBytes, work.pixelMode};
     if (asRows) return BuildRows(job, bytesPerPixel, source, true);
@@ -98,8 +99,9 @@ TileJobResult Build(const TileJob& job, int32_t bytesPerPixel) {
   symmetry.destWidth = job.destWidth;
   symmetry.destHeight = job.destHeight;
   TileImage& tile = *job.tile;
-  const int16_t status = symmetry.BuildTile(source.pixels, source.rowBytes, source.pixelMode, *job.progress,
-                                            tile.pixels, tile.rowBytes, job.tileMode);
+  const int16_t status = BuildTile(
+      symmetry, TileBuffers{source.pixels, source.rowBytes, source.pixelMode, tile.pixels, tile.rowBytes, job.tileMode},
+      *job.progress);
   if (status == plugin::kStopped) return TileJobResult::kStopped;
   if (status != 0) return TileJobResult::kOutOfMemory;
   if (job.invertTile) InvertBytes(tile.pixels, int64_t(tile.rowBytes) * tile.height);

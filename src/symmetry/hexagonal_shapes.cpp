@@ -3,7 +3,9 @@
 // below, used as written rather than as the closed forms they approximate.
 #include <algorithm>
 
+#include "common/geometry_constants.h"
 #include "symmetry/shapes.h"
+#include "symmetry/side_geometry.h"
 #include "symmetry/side_shape.h"
 
 namespace quiltora {
@@ -12,25 +14,21 @@ using shape::Trunc;
 
 namespace {
 
-struct Box {
-  int32_t width, height;
-};
+using Box = ShapeBox;
 
-Box TriangleBox(int32_t side) { return Box{side, Trunc(side * 0.8660254) + 2}; }
-Box HalfTriangleBox(int32_t side) { return Box{side, Trunc(side * 1.7320508) + 1}; }
-Box RhombusBox(int32_t side) {
-  return Box{Trunc(side * 1.1547005 * 3.0 / 2.0 - 0.5) + 1, side};
-}
-Box KiteBox(int32_t side) { return Box{Trunc(side * 0.75), Trunc(side * 0.8660254 - 0.5) + 1}; }
+Box TriangleBox(int32_t side) { return SideShapeBox(SourceShape::kTriangle, side); }
+Box HalfTriangleBox(int32_t side) { return SideShapeBox(SourceShape::kHalfTriangle, side); }
+Box RhombusBox(int32_t side) { return SideShapeBox(SourceShape::kRhombus, side); }
+Box KiteBox(int32_t side) { return SideShapeBox(SourceShape::kKite, side); }
 
 int32_t RhombusLargestFeather(int32_t side) {
-  return Trunc(std::min(static_cast<double>(side / 2), side * 0.57735025 * 0.8660254)) - 1;
+  return Trunc(std::min(static_cast<double>(side / 2), side * kOneOverRootThree * kHalfRootThree)) - 1;
 }
 
 // t is the height of the kite's 60-degree corner over its long diagonal, q the
 // depth of the inscribed circle's centre below the top.
 int32_t KiteLargestFeather(int32_t side) {
-  const double t = side * 0.8660254;
+  const double t = side * kHalfRootThree;
   const double r = t / (t * 2.0 / side + 1.0);
   const double q = r * t * 2.0 / side;
   return Trunc(t - Trunc(q)) - 1;
@@ -103,7 +101,7 @@ void TriangleSource::StoreSelection(ParameterBlock& block) {
 void TriangleSource::SetFromFrame(const SelectionFrame& frame) {
   fx = frame.left;
   fy = frame.top;
-  fside = std::min(frame.right - frame.left, (frame.bottom - frame.top) * 1.1547005383792524);
+  fside = FrameSide(kShape, frame.right - frame.left, frame.bottom - frame.top);
   shape::RoundSide(this, shape::kEpsilonWide);
 }
 
@@ -138,7 +136,7 @@ void HalfTriangleSource::StoreSelection(ParameterBlock& block) {
 void HalfTriangleSource::SetFromFrame(const SelectionFrame& frame) {
   fx = frame.left;
   fy = frame.top;
-  fside = std::min((frame.bottom - frame.top) * 0.5773502691925848, frame.right - frame.left);
+  fside = FrameSide(kShape, frame.right - frame.left, frame.bottom - frame.top);
   shape::RoundSide(this, shape::kEpsilon);
 }
 
@@ -174,7 +172,7 @@ void RhombusSource::StoreSelection(ParameterBlock& block) {
 void RhombusSource::SetFromFrame(const SelectionFrame& frame) {
   fx = frame.left;
   fy = frame.top;
-  fside = std::min(frame.bottom - frame.top, (frame.right - frame.left) * 0.5773502691925848);
+  fside = FrameSide(kShape, frame.right - frame.left, frame.bottom - frame.top);
   shape::RoundSide(this, shape::kEpsilonRhombus);
 }
 
@@ -218,7 +216,7 @@ void KiteSource::StoreSelection(ParameterBlock& block) {
 void KiteSource::SetFromFrame(const SelectionFrame& frame) {
   fx = frame.left;
   fy = frame.top;
-  fside = std::min((frame.bottom - frame.top) * 1.1547005, (frame.right - frame.left) * 1.33333333);
+  fside = FrameSide(kShape, frame.right - frame.left, frame.bottom - frame.top);
   shape::RoundSide(this, shape::kEpsilonWide);
 }
 

@@ -4,35 +4,6 @@
 
 namespace quiltora {
 
-// Every leaf loads through its shape and stores its own number besides.
-#define QUILTORA_LEAF_SELECTION(Leaf, Shape)                                  \
-  void Leaf::LoadSelection(const ParameterBlock& block) { Shape::LoadSelection(block); } \
-  void Leaf::StoreSelection(ParameterBlock& block) {                          \
-    Shape::StoreSelection(block);                                             \
-    block.symmetry = kNumber;                                                 \
-  }                                                                           \
-  void Leaf::ReservedA(int32_t, int32_t) {}
-
-QUILTORA_LEAF_SELECTION(GoldBrick, ParallelogramSource)
-QUILTORA_LEAF_SELECTION(CrabClaws, HalfSquareSource)
-QUILTORA_LEAF_SELECTION(Wings, RectangleSource)
-QUILTORA_LEAF_SELECTION(HitherAndYon, RectangleSource)
-QUILTORA_LEAF_SELECTION(CardTricks, RectangleSource)
-QUILTORA_LEAF_SELECTION(HoneyBees, RectangleSource)
-QUILTORA_LEAF_SELECTION(PricklyPear, RectangleSource)
-QUILTORA_LEAF_SELECTION(Pinwheel, SquareSource)
-QUILTORA_LEAF_SELECTION(PrimrosePath, HalfSquareSource)
-QUILTORA_LEAF_SELECTION(Sunflower, HalfSquareSource)
-QUILTORA_LEAF_SELECTION(SpiderWeb, HalfSquareSource)
-QUILTORA_LEAF_SELECTION(Lightning, RectangleSource)
-QUILTORA_LEAF_SELECTION(StormAtSea, RhombusSource)
-QUILTORA_LEAF_SELECTION(WindingWays, TriangleSource)
-QUILTORA_LEAF_SELECTION(MonkeyWrench, KiteSource)
-QUILTORA_LEAF_SELECTION(Whirlpool, KiteSource)
-QUILTORA_LEAF_SELECTION(Turnstile, HalfTriangleSource)
-
-#undef QUILTORA_LEAF_SELECTION
-
 // Tiles of one source width across: cm.
 void CrabClaws::ComputeTileSize() { shape::SetTileSize(this, TileSizeOf(TileRule::kSide, 0, 0, side)); }
 

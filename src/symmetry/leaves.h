@@ -8,119 +8,84 @@
 
 namespace quiltora {
 
-// The leaf's number, checked against the catalogue's shape, and the operations
-// every leaf implements. BuildTile and FeatherSource live with the tile
-// builders; the others are in leaves.cpp.
-#define QUILTORA_LEAF(Leaf, Number)                                                                            \
-  static constexpr int16_t kNumber = Number;                                                                   \
-  static_assert(kSymmetries[Number - 1].shape == kShape, "the catalogue names the shape class");               \
-  Leaf() { number = kNumber; }                                                                                 \
-  void LoadSelection(const ParameterBlock& block) override;                                                    \
-  void StoreSelection(ParameterBlock& block) override;                                                         \
-  void ReservedA(int32_t first, int32_t second) override;                                                      \
-  int16_t BuildTile(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode, ProgressSink& progress, \
-                    uint8_t* tile, int32_t tileRowBytes, int16_t tileMode) override;                           \
-  int16_t FeatherSource(const uint8_t* source, int32_t sourceRowBytes, int16_t sourceMode, uint8_t* work,      \
-                        int32_t workRowBytes, int16_t workMode) override;
-
-class GoldBrick : public ParallelogramSource {
+// What every leaf adds to its source shape: its number (checked against the
+// catalogue's shape), stored with the selection. Its tile is built and
+// feathered by the render layer, which knows the leaf by that number.
+template <typename Shape, int16_t Number>
+class Leaf : public Shape {
  public:
-  QUILTORA_LEAF(GoldBrick, 1)
+  static constexpr int16_t kNumber = Number;
+  static_assert(kSymmetries[Number - 1].shape == Shape::kShape, "the catalogue names the shape class");
+  Leaf() { this->number = kNumber; }
+  void StoreSelection(ParameterBlock& block) override {
+    Shape::StoreSelection(block);
+    block.symmetry = kNumber;
+  }
 };
 
-class CrabClaws : public HalfSquareSource {
+class GoldBrick : public Leaf<ParallelogramSource, 1> {};
+
+class CrabClaws : public Leaf<HalfSquareSource, 2> {
  public:
-  QUILTORA_LEAF(CrabClaws, 2)
   void ComputeTileSize() override;
 };
 
-class Wings : public RectangleSource {
+class Wings : public Leaf<RectangleSource, 3> {
  public:
-  QUILTORA_LEAF(Wings, 3)
   void ComputeTileSize() override;
 };
 
-class HitherAndYon : public RectangleSource {
+class HitherAndYon : public Leaf<RectangleSource, 4> {
  public:
-  QUILTORA_LEAF(HitherAndYon, 4)
   void ComputeTileSize() override;
 };
 
-class CardTricks : public RectangleSource {
+class CardTricks : public Leaf<RectangleSource, 5> {
  public:
-  QUILTORA_LEAF(CardTricks, 5)
   void ComputeTileSize() override;
 };
 
-class HoneyBees : public RectangleSource {
- public:
-  QUILTORA_LEAF(HoneyBees, 6)
-};
+class HoneyBees : public Leaf<RectangleSource, 6> {};
 
-class PricklyPear : public RectangleSource {
+class PricklyPear : public Leaf<RectangleSource, 7> {
  public:
-  QUILTORA_LEAF(PricklyPear, 7)
   // Takes no feather: featherPixels = 0 whatever the percent.
   void SetFeatherPercent(int32_t percent) override;
 };
 
-class Pinwheel : public SquareSource {
- public:
-  QUILTORA_LEAF(Pinwheel, 8)
-};
+class Pinwheel : public Leaf<SquareSource, 8> {};
 
-class PrimrosePath : public HalfSquareSource {
- public:
-  QUILTORA_LEAF(PrimrosePath, 9)
-};
+class PrimrosePath : public Leaf<HalfSquareSource, 9> {};
 
-class Sunflower : public HalfSquareSource {
+class Sunflower : public Leaf<HalfSquareSource, 10> {
  public:
-  QUILTORA_LEAF(Sunflower, 10)
   // Takes no feather: featherPixels = 0 whatever the percent.
   void SetFeatherPercent(int32_t percent) override;
 };
 
-class SpiderWeb : public HalfSquareSource {
- public:
-  QUILTORA_LEAF(SpiderWeb, 11)
-};
+class SpiderWeb : public Leaf<HalfSquareSource, 11> {};
 
-class Lightning : public RectangleSource {
+class Lightning : public Leaf<RectangleSource, 12> {
  public:
-  QUILTORA_LEAF(Lightning, 12)
   void ComputeTileSize() override;
 };
 
-class StormAtSea : public RhombusSource {
- public:
-  QUILTORA_LEAF(StormAtSea, 13)
-};
+class StormAtSea : public Leaf<RhombusSource, 13> {};
 
-class WindingWays : public TriangleSource {
+class WindingWays : public Leaf<TriangleSource, 14> {
  public:
-  QUILTORA_LEAF(WindingWays, 14)
   // Takes no feather: featherPixels = 0 whatever the percent.
   void SetFeatherPercent(int32_t percent) override;
 };
 
-class MonkeyWrench : public KiteSource {
- public:
-  QUILTORA_LEAF(MonkeyWrench, 15)
-};
+class MonkeyWrench : public Leaf<KiteSource, 15> {};
 
-class Whirlpool : public KiteSource {
- public:
-  QUILTORA_LEAF(Whirlpool, 16)
-};
+class Whirlpool : public Leaf<KiteSource, 16> {};
 
-class Turnstile : public HalfTriangleSource {
+class Turnstile : public Leaf<HalfTriangleSource, 17> {
  public:
-  QUILTORA_LEAF(Turnstile, 17)
   // Takes no feather: featherPixels = 0 whatever the percent.
   void SetFeatherPercent(int32_t percent) override;
 };
-
-#undef QUILTORA_LEAF
 
 }  // namespace quiltora

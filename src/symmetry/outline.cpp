@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "common/fixed.h"
+#include "common/geometry_constants.h"
 #include "symmetry/catalogue.h"
 #include "symmetry/shape_support.h"
 
@@ -76,32 +77,32 @@ void BuildShape(SourceShape shape, const Placement& p, int32_t shear, IntPoint* 
       return;
     }
     case SourceShape::kTriangle: {
-      int32_t u = Trunc(W * 0.8660254);
+      int32_t u = Trunc(W * kHalfRootThree);
       int32_t v = W;
       if (ReachesBottom(p, u)) {
         u = limit;
-        v = Trunc(u / 0.8660254);
+        v = Trunc(u / kHalfRootThree);
       }
       Emit({{X, Y}, {X + v / 2, Y + u}, {X + v, Y}}, {2}, vertices, handles, count);
       return;
     }
     case SourceShape::kKite: {
       int32_t v = W;
-      int32_t u = Trunc(v * 4.0 / 3.0 * 0.8660254);
+      int32_t u = Trunc(v * 4.0 / 3.0 * kHalfRootThree);
       if (ReachesBottom(p, u)) {
         u = limit;
-        v = Trunc(u / 0.8660254 * 0.75);
+        v = Trunc(u / kHalfRootThree * 0.75);
       }
       Emit({{X, Y}, {X, Y + u}, {X + (4 * v) / 6, Y + u}, {X + v, Y + u / 2}}, {3}, vertices,
            handles, count);
       return;
     }
     case SourceShape::kHalfTriangle: {
-      int32_t u = Trunc(W * 1.7320508);
+      int32_t u = Trunc(W * kRootThree);
       int32_t v = W;
       if (ReachesBottom(p, u)) {
         u = limit;
-        v = Trunc(u / 1.7320508);
+        v = Trunc(u / kRootThree);
       }
       Emit({{X, Y}, {X, Y + u}, {X + v, Y + u}}, {2}, vertices, handles, count);
       return;
@@ -193,11 +194,13 @@ double MaxFeather(int32_t symmetry, int32_t width, int32_t height, int32_t shear
     case SourceShape::kHalfSquare: value = width * 0.2928932; break;
     case SourceShape::kRectangle: value = std::min(width, height) / 2.0 - 1.0; break;
     case SourceShape::kSquare: value = width / 2.0 - 1.0; break;
-    case SourceShape::kRhombus: value = std::min(height / 2.0, height * 0.57735025 * 0.8660254) - 1.0; break;
+    case SourceShape::kRhombus:
+      value = std::min(height / 2.0, height * kOneOverRootThree * kHalfRootThree) - 1.0;
+      break;
     case SourceShape::kKite: {
       const int32_t side = (4 * width) / 3;
       if (side == 0) break;
-      const double t = side * 0.8660254;
+      const double t = side * kHalfRootThree;
       const double r = side * t / (2 * t + side);
       const double q = 2 * r * t / side;
       value = t - q - 1.0;

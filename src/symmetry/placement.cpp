@@ -1,7 +1,9 @@
 #include "symmetry/placement.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "common/integer.h"
 #include "symmetry/frame.h"
 
 namespace quiltora {
@@ -42,6 +44,32 @@ void PrepareTileGeometry(TileSymmetry* object, int32_t width, int32_t height,
   object->ComputeEdgeRect();
   object->ComputeFeatherMargins();
   object->ComputeFeatherRect();
+}
+
+void ResetSelection(ParameterBlock* block) {
+  const int32_t w = block->sourceWidth;
+  const int32_t h = block->sourceHeight;
+  int32_t side = 0;
+  IntPoint centre{};
+  if (block->sourceKind == kSourceLoadedFile) {
+    const IntRect& area = block->sourceArea;
+    const int32_t areaWidth = area.right - area.left;
+    const int32_t areaHeight = area.bottom - area.top;
+    side = std::min(areaWidth / 3, areaHeight / 3);
+    centre = IntPoint{area.left + areaWidth / 2, area.top + areaHeight / 2};
+  } else {
+    side = std::min(h / 3, w / 3);
+    centre = IntPoint{w / 2, h / 2};
+  }
+  block->selectionHeight = block->selectionWidth = block->selectionSize = side;
+  const int32_t x0 = centre.x - side / 2;
+  const int32_t y0 = centre.y - side / 2;
+  block->selectionX = x0;
+  block->selectionY = y0;
+  block->selectionRect = IntRect{ClampTo16(x0), ClampTo16(y0), ClampTo16(x0 + side), ClampTo16(y0 + side)};
+  const SelectionFrame frame{double(y0), double(x0), double(y0 + side), double(x0 + side), 0.0};
+  NormaliseFrame(frame, &block->selectionNormalised, w, h);
+  block->selectionInitialised = 0;
 }
 
 }  // namespace quiltora

@@ -30,4 +30,9 @@ void PlaceStoredSelection(TileSymmetry* object, const ParameterBlock& block, int
 void PrepareTileGeometry(TileSymmetry* object, int32_t width, int32_t height,
                          int32_t featherPercent);
 
+// The default selection: a square of a third of the source's smaller side in
+// the middle of the source (or of the loaded picture's source area), the one
+// a run without the dialog uses.
+void ResetSelection(ParameterBlock* block);
+
 }  // namespace quiltora

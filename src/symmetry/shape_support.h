@@ -1,5 +1,5 @@
 // Arithmetic shared by the shape classes: truncation of f64 values to the
-// i32 fields, the per-shape epsilons, and bounding-box helpers for the
+// i32 fields, the per-shape epsilons (common/geometry_constants.h), and bounding-box helpers for the
 // operations that work on any shape's box.
 #pragma once
 
@@ -7,17 +7,16 @@
 #include <cstdint>
 
 #include "abi/parameter_block.h"
+#include "common/geometry_constants.h"
 #include "symmetry/tile_rule.h"
 #include "symmetry/tile_symmetry.h"
 
 namespace quiltora {
 namespace shape {
 
-// Epsilons added before truncating f64 geometry, so that values a rounding
-// step below a whole number still give it.
-constexpr double kEpsilon = 1e-7;           // rectangles, squares, half triangle, parallelogram
-constexpr double kEpsilonWide = 0.001;      // equilateral triangle, kite
-constexpr double kEpsilonRhombus = 0.01;
+using ::quiltora::kEpsilon;
+using ::quiltora::kEpsilonRhombus;
+using ::quiltora::kEpsilonWide;
 
 // trunc toward zero into int32; values beyond the range saturate (no UB).
 inline int32_t Trunc(double value) {

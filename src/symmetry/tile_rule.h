@@ -1,3 +1,4 @@
+#include "common/geometry_constants.h"
 // How big a tile a symmetry builds from the sizes of its source shape: the
 // rules the symmetry objects apply when they measure their tile, and the
 // command line solves when asked for a repeat of a given size. Which rule a
@@ -15,10 +16,10 @@ enum class TileRule : int8_t {
   kFourWide,      // 4w × h
   kTwoByTwo,      // 2w × 2h
   kTwoSides,      // 2s × 2s
-  kRhombus,       // 2 × (trunc(s × 1.1547005 × 3 / 2 − 0.5) + 1) × 2s
-  kTriangle,      // s lowered by one, then 2 × (3s / 2) × 2 × (trunc(s × 0.8660254 − 0.5) + 1)
+  kRhombus,       // 2 × (trunc(s × kTwoOverRootThree × 3 / 2 − 0.5) + 1) × 2s
+  kTriangle,      // s lowered by one, then 2 × (3s / 2) × 2 × (trunc(s × kHalfRootThree − 0.5) + 1)
   kKite,          // an odd s lowered to even, then as the triangle
-  kHalfTriangle,  // an odd s lowered to even, then 6s × 2 × (trunc(s × 1.7320508 − 0.5) + 1)
+  kHalfTriangle,  // an odd s lowered to even, then 6s × 2 × (trunc(s × kRootThree − 0.5) + 1)
 };
 
 // A tile's size, and the side the object keeps (lowered by the hexagonal
@@ -70,15 +71,15 @@ constexpr TileSize TileSizeOf(TileRule rule, int32_t w, int32_t h, int32_t s) {
     case TileRule::kTwoByTwo: return TileSize{Times(2, w), Times(2, h), 0};
     case TileRule::kTwoSides: return TileSize{Times(2, s), Times(2, s), s};
     case TileRule::kRhombus:
-      return TileSize{Times(2, tile_rule::Trunc(s * 1.1547005 * 3.0 / 2.0 - 0.5) + 1), Times(2, s), s};
+      return TileSize{Times(2, tile_rule::Trunc(s * kTwoOverRootThree * 3.0 / 2.0 - 0.5) + 1), Times(2, s), s};
     case TileRule::kTriangle:
     case TileRule::kKite: {
       const int32_t kept = rule == TileRule::kTriangle || (s & 1) != 0 ? tile_rule::Lowered(s) : s;
-      return TileSize{Times(2, Times(3, kept) / 2), TriangularHeight(kept, 0.8660254), kept};
+      return TileSize{Times(2, Times(3, kept) / 2), TriangularHeight(kept, kHalfRootThree), kept};
     }
     case TileRule::kHalfTriangle: {
       const int32_t kept = (s & 1) != 0 ? tile_rule::Lowered(s) : s;
-      return TileSize{Times(6, kept), TriangularHeight(kept, 1.7320508), kept};
+      return TileSize{Times(6, kept), TriangularHeight(kept, kRootThree), kept};
     }
   }
   return TileSize{};

@@ -7,8 +7,6 @@
 
 namespace quiltora {
 
-TileSymmetry* gSymmetry = nullptr;
-
 namespace {
 
 int16_t Narrow(int32_t value) { return static_cast<int16_t>(value); }
@@ -57,18 +55,12 @@ void TileSymmetry::SetDefault() {}
 void TileSymmetry::SetScaled(int32_t, int32_t, int32_t, int32_t, int32_t, double) {}
 void TileSymmetry::PrepareRun() {}
 void TileSymmetry::Scale(double) {}
-void TileSymmetry::ReservedA(int32_t, int32_t) {}
 void TileSymmetry::ComputeTileSize() {}
 void TileSymmetry::ComputeRowShift() { rowShift = 0; }
 void TileSymmetry::ComputeSourceExtent() {}
 void TileSymmetry::SetFeatherPercent(int32_t) {}
 void TileSymmetry::GetFeatherReach(int32_t*, int32_t*) {}
 void TileSymmetry::GetSourceBounds(Rect16*) {}
-int16_t TileSymmetry::BuildTile(const uint8_t*, int32_t, int16_t, ProgressSink&, uint8_t*, int32_t, int16_t) {
-  return 0;
-}
-int16_t TileSymmetry::FeatherSource(const uint8_t*, int32_t, int16_t, uint8_t*, int32_t, int16_t) { return 0; }
-void TileSymmetry::ReservedB() {}
 
 void TileSymmetry::SetSourceSize(int32_t width, int32_t height) {
   sourceWidth = width;
@@ -126,22 +118,14 @@ void TileSymmetry::FitFeather() {
   featherPixels = std::max(r, 0);
 }
 
-TileSymmetry* CreateSymmetry(int16_t number) {
-  DestroySymmetry();
-  gSymmetry = MakeLeaf(number);
-  return gSymmetry;
-}
+std::unique_ptr<TileSymmetry> MakeSymmetry(int32_t number) { return std::unique_ptr<TileSymmetry>(MakeLeaf(number)); }
 
-void DestroySymmetry() {
-  delete gSymmetry;
-  gSymmetry = nullptr;
-}
-
-CreateSymmetryResult CreateSymmetryForRun(int32_t number, int16_t* usedNumber) {
+CreateSymmetryResult MakeSymmetryForRun(int32_t number, std::unique_ptr<TileSymmetry>* made, int16_t* usedNumber) {
   const bool known = number >= 1 && number <= 17;
-  const int16_t made = known ? static_cast<int16_t>(number) : Pinwheel::kNumber;
-  *usedNumber = made;
-  if (CreateSymmetry(made) == nullptr) return CreateSymmetryResult::kOutOfMemory;
+  const int16_t used = known ? static_cast<int16_t>(number) : Pinwheel::kNumber;
+  *usedNumber = used;
+  *made = MakeSymmetry(used);
+  if (*made == nullptr) return CreateSymmetryResult::kOutOfMemory;
   return known ? CreateSymmetryResult::kCreated : CreateSymmetryResult::kFellBack;
 }
 

@@ -1,10 +1,12 @@
 // The symmetry object: where the source area lies, how large the source
 // shape and its tile are, how wide the feather border may be, and how the
-// tile is built. One class per symmetry, grouped under one class per source
-// shape; every operation is virtual and the base versions do nothing.
+// tile is laid out. One class per symmetry, grouped under one class per
+// source shape; every operation is virtual and the base versions do nothing.
+// The tile's pixels are built by the render layer (render/tile_operations.h).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "abi/parameter_block.h"
 #include "common/progress.h"
@@ -23,35 +25,25 @@ class TileSymmetry {
   TileSymmetry(const TileSymmetry&) = delete;
   TileSymmetry& operator=(const TileSymmetry&) = delete;
 
-  // The 22 operations, in table order.
-  virtual void LoadSelection(const ParameterBlock& block);                       // 0
-  virtual void StoreSelection(ParameterBlock& block);                            // 1
-  virtual void SetFromRect(const Rect16& rect);                                  // 2
-  virtual void SetFromFrame(const SelectionFrame& frame);                        // 3
-  virtual void GetRect(Rect16* rect);                                            // 4
-  virtual void GetFrame(SelectionFrame* frame);                                  // 5
-  virtual int16_t LimitFeather();                                                // 6
-  virtual int16_t IsOutsideImage();                                              // 7
-  virtual void SetDefault();                                                     // 8
-  virtual void SetScaled(int32_t x, int32_t y, int32_t width, int32_t height,   // 9
-                         int32_t shear, double scale);
-  virtual void PrepareRun();                                                     // 10
-  virtual void Scale(double factor);                                             // 11
-  virtual void ReservedA(int32_t first, int32_t second);                         // 12
-  virtual void ComputeTileSize();                                                // 13
-  virtual void ComputeRowShift();                                                // 14
-  virtual void ComputeSourceExtent();                                            // 15
-  virtual void SetFeatherPercent(int32_t percent);                               // 16
-  virtual void GetFeatherReach(int32_t* reachX, int32_t* reachY);                // 17
-  virtual void GetSourceBounds(Rect16* bounds);                                  // 18
-  // 0 when the tile is built, 1 when progress stopped it, -108 when memory ran short.
-  virtual int16_t BuildTile(const uint8_t* source, int32_t sourceRowBytes,  // 19
-                            int16_t sourceMode, ProgressSink& progress, uint8_t* tile, int32_t tileRowBytes,
-                            int16_t tileMode);
-  // 0, or -108 when memory ran short (the work image then keeps its copy).
-  virtual int16_t FeatherSource(const uint8_t* source, int32_t sourceRowBytes,  // 20
-                                int16_t sourceMode, uint8_t* work, int32_t workRowBytes, int16_t workMode);
-  virtual void ReservedB();                                                      // 21
+  // The operations every shape or leaf may override.
+  virtual void LoadSelection(const ParameterBlock& block);
+  virtual void StoreSelection(ParameterBlock& block);
+  virtual void SetFromRect(const Rect16& rect);
+  virtual void SetFromFrame(const SelectionFrame& frame);
+  virtual void GetRect(Rect16* rect);
+  virtual void GetFrame(SelectionFrame* frame);
+  virtual int16_t LimitFeather();
+  virtual int16_t IsOutsideImage();
+  virtual void SetDefault();
+  virtual void SetScaled(int32_t x, int32_t y, int32_t width, int32_t height, int32_t shear, double scale);
+  virtual void PrepareRun();
+  virtual void Scale(double factor);
+  virtual void ComputeTileSize();
+  virtual void ComputeRowShift();
+  virtual void ComputeSourceExtent();
+  virtual void SetFeatherPercent(int32_t percent);
+  virtual void GetFeatherReach(int32_t* reachX, int32_t* reachY);
+  virtual void GetSourceBounds(Rect16* bounds);
 
   // Non-virtual helpers shared by every class.
   void SetSourceSize(int32_t width, int32_t height);
@@ -97,21 +89,14 @@ class TileSymmetry {
   Rect16 blendRect = {0, 0, 0, 0};
 };
 
-// The one current symmetry object of the module, or null.
-extern TileSymmetry* gSymmetry;
-
-// Destroys the current object, then makes the leaf of number 1..17 current;
-// any other number (or an exhausted heap) leaves gSymmetry null.
-TileSymmetry* CreateSymmetry(int16_t number);
-
-// Destroys the current object if any; gSymmetry becomes null.
-void DestroySymmetry();
+// A new leaf of number 1..17; null for any other number or an exhausted heap.
+std::unique_ptr<TileSymmetry> MakeSymmetry(int32_t number);
 
 enum class CreateSymmetryResult { kCreated, kFellBack, kOutOfMemory };
 
-// CreateSymmetry for a run: a number outside 1..17 (a settings record from
+// MakeSymmetry for a run: a number outside 1..17 (a settings record from
 // elsewhere) gives symmetry 8 and kFellBack; a failed allocation gives
-// kOutOfMemory with gSymmetry null. *usedNumber receives the number made.
-CreateSymmetryResult CreateSymmetryForRun(int32_t number, int16_t* usedNumber);
+// kOutOfMemory with *made null. *usedNumber receives the number made.
+CreateSymmetryResult MakeSymmetryForRun(int32_t number, std::unique_ptr<TileSymmetry>* made, int16_t* usedNumber);
 
 }  // namespace quiltora

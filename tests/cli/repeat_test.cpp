@@ -7,8 +7,9 @@
 
 #include "repeat.h"
 #include "settings.h"
-#include "symmetry/placement.h"
 #include "symmetry/catalogue.h"
+#include "symmetry/placement.h"
+#include "symmetry/test_symmetry.h"
 #include "symmetry/tile_symmetry.h"
 
 namespace quiltora_cli {

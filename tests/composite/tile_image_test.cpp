@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "abi/plugin_api.h"
+#include "render/run_objects.h"
 
 namespace quiltora {
 namespace {
@@ -182,10 +183,7 @@ class TileImageMemory : public ::testing::Test {
     saved_ = CurrentMemorySources();
     SetMemorySources(MemorySources{true, nullptr, nullptr});
   }
-  void TearDown() override {
-    ReleaseRunImages();
-    SetMemorySources(saved_);
-  }
+  void TearDown() override { SetMemorySources(saved_); }
   MemorySources saved_;
 };
 
@@ -243,25 +241,26 @@ TEST_F(TileImageMemory, ReportsFailuresAsNonZero) {
 }
 
 TEST_F(TileImageMemory, RunImagesAreCreatedAfreshAndReleasedToNull) {
-  ASSERT_EQ(CreateRunImages(), 0);
-  ASSERT_NE(gTile, nullptr);
-  ASSERT_NE(gFeatherWork, nullptr);
-  ASSERT_NE(gSpareWork, nullptr);
-  EXPECT_EQ(gTile->opacity, 100);
-  EXPECT_EQ(gTile->blendMode, kBlendNormal);
-  EXPECT_EQ(gTile->memory.kind, kMemoryNone);
-  gTile->rowBytes = 8;
-  gTile->height = 2;
-  ASSERT_EQ(gTile->Allocate(), 0);
-  gTile->SetBlend(20, kBlendDarken);
-  ASSERT_EQ(CreateRunImages(), 0);  // the earlier images go, pixels and all
-  EXPECT_EQ(gTile->opacity, 100);
-  EXPECT_EQ(gTile->memory.kind, kMemoryNone);
-  ReleaseRunImages();
-  EXPECT_EQ(gTile, nullptr);
-  EXPECT_EQ(gFeatherWork, nullptr);
-  EXPECT_EQ(gSpareWork, nullptr);
-  ReleaseRunImages();
+  RunObjects run;
+  ASSERT_EQ(run.CreateImages(), 0);
+  ASSERT_NE(run.tile, nullptr);
+  ASSERT_NE(run.featherWork, nullptr);
+  EXPECT_EQ(run.tile->opacity, 100);
+  EXPECT_EQ(run.tile->blendMode, kBlendNormal);
+  EXPECT_EQ(run.tile->memory.kind, kMemoryNone);
+  run.tile->rowBytes = 8;
+  run.tile->height = 2;
+  ASSERT_EQ(run.tile->Allocate(), 0);
+  run.tile->SetBlend(20, kBlendDarken);
+  ASSERT_EQ(run.CreateImages(), 0);  // the earlier images go, pixels and all
+  EXPECT_EQ(run.tile->opacity, 100);
+  EXPECT_EQ(run.tile->memory.kind, kMemoryNone);
+  run.symmetry = MakeSymmetry(3);
+  run.Release();
+  EXPECT_EQ(run.tile, nullptr);
+  EXPECT_EQ(run.featherWork, nullptr);
+  EXPECT_EQ(run.symmetry, nullptr);
+  run.Release();
 }
 
 }  // namespace

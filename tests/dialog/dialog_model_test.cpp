@@ -99,6 +99,7 @@ class DialogModelTest : public ::testing::Test {
   }
   void OpenDialog() {
     surface_.model = &model_;
+    ASSERT_EQ(run_.CreateImages(), 0);  // as the run does before its dialog
     ASSERT_EQ(model_.Open(), 0);
     ASSERT_TRUE(model_.OpenResultPane(200, 200));
     ASSERT_TRUE(model_.OpenSourcePane(200, 200));
@@ -106,6 +107,7 @@ class DialogModelTest : public ::testing::Test {
   }
   void TearDown() override {
     model_.Close();
+    run_.Release();
     ReleaseImageRef(&block_.previewImage);
     SetMemorySources(savedSources_);
     gFilterRecord = nullptr;
@@ -142,7 +144,8 @@ class DialogModelTest : public ::testing::Test {
   char* data_ = nullptr;
   MemorySources savedSources_;
   RecordingSurface surface_;
-  MainDialogModel model_{&record_, &surface_};
+  RunObjects run_;
+  MainDialogModel model_{DialogRun{&record_, &block_, &run_}, &surface_};
 };
 
 TEST_F(DialogModelTest, OpensOnTheDefaultsWithPicturesPlacedAndPreviewsBuilt) {
@@ -169,8 +172,8 @@ TEST_F(DialogModelTest, OpensOnTheDefaultsWithPicturesPlacedAndPreviewsBuilt) {
   EXPECT_EQ(Bounds().right - Bounds().left, 42);
   EXPECT_TRUE(surface_.featherEnabled);
   // Tile built, its size shown, the pattern composited.
-  ASSERT_NE(gTile, nullptr);
-  EXPECT_GT(gTile->width, 0);
+  ASSERT_NE(run_.tile, nullptr);
+  EXPECT_GT(run_.tile->width, 0);
   EXPECT_GT(surface_.label.first, 0);
   EXPECT_GT(surface_.tileRedraws, 0);
   EXPECT_NE(Work(), std::vector<uint8_t>(image->pixels, image->pixels + image->imageBytes));
@@ -190,8 +193,8 @@ TEST_F(DialogModelTest, RebuildGivesEverySymmetryItsShapeInThePlaceOfTheLast) {
     EXPECT_EQ(after.top, before.top) << n;
     EXPECT_EQ(after.right - after.left, before.right - before.left) << n;
     EXPECT_EQ(surface_.featherEnabled, TakesFeather(n)) << n;
-    ASSERT_NE(gSymmetry, nullptr);
-    EXPECT_EQ(gSymmetry->number, n);
+    ASSERT_NE(run_.symmetry.get(), nullptr);
+    EXPECT_EQ(run_.symmetry.get()->number, n);
     EXPECT_TRUE(surface_.ShowsOnlyCurrent()) << n;
     if (n == 1) {
       EXPECT_NEAR(Vertex(1).x - Vertex(0).x, (after.bottom - after.top) / 4.0, 1.0) << "stored shear";
@@ -504,14 +507,13 @@ TEST_F(DialogModelTest, ALoadedPicturesAreaIsScaledAsShown) {
   }
 }
 
-TEST_F(DialogModelTest, CloseReleasesEverything) {
+TEST_F(DialogModelTest, CloseReleasesItsPicturesAndLeavesTheRunItsObjects) {
   StartRun(192, 128, 192, 128);
   OpenDialog();
   block_.loadedSource = RefFromImage(ImageBufferCreate(kFormatBGR24, 8, 8));
   model_.Close();
-  EXPECT_EQ(gTile, nullptr);
-  EXPECT_EQ(gFeatherWork, nullptr);
-  EXPECT_EQ(gSymmetry, nullptr);
+  EXPECT_NE(run_.tile, nullptr) << "the run releases what it made";
+  EXPECT_NE(run_.symmetry, nullptr);
   for (ObjectRef ref : {block_.loadedSource, block_.sourcePaneImage, block_.resultPaneImage, block_.resultPaneWork})
     EXPECT_EQ(ImageFromRef(ref), nullptr);
   EXPECT_NE(ImageFromRef(block_.previewImage), nullptr) << "the run's preview stays for Finish";

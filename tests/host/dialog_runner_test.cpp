@@ -30,15 +30,17 @@ namespace {
 using filterhost::Image;
 using quiltora::ParameterBlock;
 
-// What the dialog does while it is open: it creates the module's working
+// What the dialog does while it is open: it makes the symmetry in the run's
 // objects, shows the previews of the reduced picture (the source pane shows
-// it as it is, the result pane bottom row first), and releases everything
+// it as it is, the result pane bottom row first), and releases its pictures
 // when it closes.
 class OpenDialog {
  public:
-  explicit OpenDialog(ParameterBlock* block) : block_(block) {
-    EXPECT_EQ(quiltora::CreateRunImages(), 0);
-    EXPECT_NE(quiltora::CreateSymmetry(int16_t(block->symmetry)), nullptr);
+  explicit OpenDialog(const quiltora::DialogRun& run) : block_(run.block), objects_(run.objects) {
+    ParameterBlock* block = run.block;
+    EXPECT_NE(objects_->tile, nullptr) << "the run makes the tile before the dialog opens";
+    objects_->symmetry = quiltora::MakeSymmetry(block->symmetry);
+    EXPECT_NE(objects_->symmetry, nullptr);
     const quiltora::ImageBuffer* preview = quiltora::ImageFromRef(block->previewImage);
     EXPECT_NE(preview, nullptr);
     if (preview == nullptr) return;
@@ -54,7 +56,6 @@ class OpenDialog {
   ~OpenDialog() {
     for (quiltora::ObjectRef* ref : {&block_->sourcePaneImage, &block_->resultPaneImage, &block_->resultPaneWork})
       quiltora::ReleaseImageRef(ref);
-    quiltora::ReleaseRunObjects();
   }
   // The stored selection drawn on the pane, then both previews.
   void Refresh() {
@@ -65,12 +66,13 @@ class OpenDialog {
                                     int32_t(frame.right - frame.left), int32_t(frame.bottom - frame.top), 0,
                                     block_->selectionVertices, block_->selectionHandles, &block_->selectionVertexCount,
                                     pane);
-    EXPECT_EQ(quiltora::BuildPreviewTile(block_), 1);
-    quiltora::CompositePreview(block_);
+    EXPECT_EQ(quiltora::BuildPreviewTile(block_, objects_), 1);
+    quiltora::CompositePreview(block_, objects_);
   }
 
  private:
   ParameterBlock* block_;
+  quiltora::RunObjects* objects_;
 };
 
 // The user's changes: another symmetry, a feather, half the opacity in
@@ -112,9 +114,9 @@ class DialogRunnerTest : public ::testing::Test {
 
 TEST_F(DialogRunnerTest, CancelEndsTheRunWithOneAndFinishKeepsNoPattern) {
   int calls = 0;
-  quiltora::SetMainDialogRunner([&](plugin::FilterRecord* record) -> int16_t {
+  quiltora::SetMainDialogRunner([&](const quiltora::DialogRun& run) -> int16_t {
     ++calls;
-    ParameterBlock* block = quiltora::LockParameters(record);
+    ParameterBlock* block = run.block;
     // The whole reduced picture has been read before the dialog opens.
     const quiltora::ImageBuffer* preview = quiltora::ImageFromRef(block->previewImage);
     EXPECT_NE(preview, nullptr);
@@ -122,7 +124,7 @@ TEST_F(DialogRunnerTest, CancelEndsTheRunWithOneAndFinishKeepsNoPattern) {
       EXPECT_EQ(preview->width, 192);
       EXPECT_EQ(preview->height, 149);
     }
-    OpenDialog dialog(block);
+    OpenDialog dialog(run);
     dialog.Refresh();
     Edit(block);  // written into the record at once, as the dialog does
     dialog.Refresh();
@@ -149,10 +151,10 @@ TEST_F(DialogRunnerTest, CancelEndsTheRunWithOneAndFinishKeepsNoPattern) {
 
 TEST_F(DialogRunnerTest, OkAfterEditsRunsWithTheEditedSettingsAsARepeatDoes) {
   std::vector<uint8_t> edited;
-  quiltora::SetMainDialogRunner([&](plugin::FilterRecord* record) -> int16_t {
-    ParameterBlock* block = quiltora::LockParameters(record);
+  quiltora::SetMainDialogRunner([&](const quiltora::DialogRun& run) -> int16_t {
+    ParameterBlock* block = run.block;
     {
-      OpenDialog dialog(block);
+      OpenDialog dialog(run);
       dialog.Refresh();
       Edit(block);
       dialog.Refresh();
@@ -173,7 +175,7 @@ TEST_F(DialogRunnerTest, OkAfterEditsRunsWithTheEditedSettingsAsARepeatDoes) {
 
   // The same picture, repeated with the settings the dialog left.
   ASSERT_EQ(edited.size(), sizeof(ParameterBlock));
-  quiltora::SetMainDialogRunner([](plugin::FilterRecord*) -> int16_t {
+  quiltora::SetMainDialogRunner([](const quiltora::DialogRun&) -> int16_t {
     ADD_FAILURE() << "a repeat shows no dialog";
     return 1;
   });

@@ -142,8 +142,7 @@ class PreviewAgreement : public ::testing::Test {
     quiltora::SetMemorySources(quiltora::MemorySources{true, nullptr, nullptr});
   }
   void TearDown() override {
-    quiltora::ReleaseRunImages();
-    quiltora::DestroySymmetry();
+    run_.Release();
     for (quiltora::ObjectRef* ref : {&block_.sourcePaneImage, &block_.resultPaneImage, &block_.resultPaneWork})
       quiltora::ReleaseImageRef(ref);
     quiltora::SetMemorySources(saved_);
@@ -194,16 +193,16 @@ class PreviewAgreement : public ::testing::Test {
     block_.resultPaneWork = quiltora::RefFromImage(BufferOf(picture, true));
     std::copy(s.vertices, s.vertices + s.count, block_.selectionVertices);
     block_.selectionVertexCount = s.count;
-    EXPECT_EQ(quiltora::CreateRunImages(), 0);
-    quiltora::TileSymmetry* object = quiltora::CreateSymmetry(settings.symmetry);
-    EXPECT_EQ(quiltora::BuildPreviewTile(&block_), 1);
-    quiltora::CompositePreview(&block_);
+    EXPECT_EQ(run_.CreateImages(), 0);
+    quiltora::TileSymmetry* object = (run_.symmetry = quiltora::MakeSymmetry(settings.symmetry)).get();
+    EXPECT_EQ(quiltora::BuildPreviewTile(&block_, &run_), 1);
+    quiltora::CompositePreview(&block_, &run_);
     return quiltora::IsHexagonal(quiltora::FindSymmetryInfo(settings.symmetry)->shape) ? ShapeFrame(*object) : s.frame;
   }
 
-  // gTile's pixels, unpadded, in the host's sample order.
+  // run_.tile's pixels, unpadded, in the host's sample order.
   std::vector<uint8_t> PreviewTile(int32_t channels) {
-    quiltora::TileImage& tile = *quiltora::gTile;
+    quiltora::TileImage& tile = *run_.tile;
     quiltora::ScopedPixelLock lock(&tile);
     std::vector<uint8_t> out(size_t(tile.width) * tile.height * channels);
     for (int32_t y = 0; y < tile.height; ++y)
@@ -227,6 +226,7 @@ class PreviewAgreement : public ::testing::Test {
   static bool loaded_;
   quiltora::MemorySources saved_;
   ParameterBlock block_{};
+  quiltora::RunObjects run_;
 };
 
 filterhost::Module* PreviewAgreement::module_ = nullptr;
@@ -242,7 +242,7 @@ TEST_F(PreviewAgreement, TileAndPatternMatchTheRunForEverySymmetryModeAndFeather
         const Settings settings{number, feather};
         const Selection s = Select(number, 21, 17, 37, 31, number == 1 ? 7 : 0);
         const RunResult run = Run(picture, Preview(picture, s, settings), settings);
-        const quiltora::TileImage& tile = *quiltora::gTile;
+        const quiltora::TileImage& tile = *run_.tile;
         ASSERT_EQ(tile.width, run.tile.width);
         ASSERT_EQ(tile.height, run.tile.height);
         EXPECT_EQ(tile.rowShift, run.tile.rowShift);
@@ -277,8 +277,8 @@ TEST_F(PreviewAgreement, BlendsOpacityAndOffsetsMatchTheRun) {
       const quiltora::SelectionFrame frame = Preview(picture, s, settings);
       const RunResult run = Run(picture, frame, settings, c.offsetX, c.offsetY);
       // The run's offset: the fractions of the filter area, in whole pixels.
-      quiltora::gTile->MoveOffsets(int32_t(kWidth * c.offsetX), int32_t(kHeight * c.offsetY));
-      quiltora::CompositePreview(&block_);
+      run_.tile->MoveOffsets(int32_t(kWidth * c.offsetX), int32_t(kHeight * c.offsetY));
+      quiltora::CompositePreview(&block_, &run_);
       EXPECT_TRUE(PreviewTile(channels) == run.tile.pixels) << "tile";
       EXPECT_TRUE(PreviewPicture(channels).pixels == run.output.pixels) << "pattern";
     }

@@ -8,7 +8,9 @@
 
 #include "abi/plugin_api.h"
 #include "host/run_state.h"
+#include "render/tile_operations.h"
 #include "render/tile_test_support.h"
+#include "symmetry/test_symmetry.h"
 #include "symmetry/tile_symmetry.h"
 
 namespace quiltora::test {
@@ -67,8 +69,10 @@ class BuildProgress : public ::testing::Test {
     BuiltTile built;
     built.tile = Picture(symmetry->tileWidth, symmetry->tileHeight, 3, 0x5A);
     calls_.watchedTile = &built.tile;
-    built.result = symmetry->BuildTile(source.pixels.data(), source.rowBytes, source.mode, RunProgress(),
-                                       built.tile.pixels.data(), built.tile.rowBytes, 3);
+    built.result = BuildTile(*symmetry,
+                             TileBuffers{source.pixels.data(), source.rowBytes, source.mode, built.tile.pixels.data(),
+                                         built.tile.rowBytes, 3},
+                             RunProgress());
     return built;
   }
 
@@ -168,7 +172,7 @@ TEST_F(BuildProgress, KiteMembersWithoutTheirBoundaryTableReportOutOfMemory) {
     const uint8_t source[64] = {};
     gResult = 0;
     gProgressTotal = 12345;
-    EXPECT_EQ(symmetry->BuildTile(source, 16, 1, RunProgress(), tile.data(), 8, 1), -108) << number;
+    EXPECT_EQ(BuildTile(*symmetry, TileBuffers{source, 16, 1, tile.data(), 8, 1}, RunProgress()), -108) << number;
     EXPECT_EQ(gResult, 0) << number;
     EXPECT_EQ(gProgressTotal, 12345) << number;
     EXPECT_TRUE(calls_.done.empty()) << number;

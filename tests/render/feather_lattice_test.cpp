@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "render/feather_test_support.h"
+#include "render/tile_operations.h"
 #include "symmetry/leaves.h"
+#include "symmetry/test_symmetry.h"
 
 namespace quiltora::test {
 namespace {
@@ -56,7 +58,8 @@ class LatticeFeather : public ::testing::Test {
       }
     }
     copy_ = work_;
-    symmetry->FeatherSource(source_.pixels.data(), source_.RowBytes(), 3, work_.pixels.data(), work_.RowBytes(), 3);
+    FeatherSource(*symmetry,
+                  TileBuffers{source_.pixels.data(), source_.RowBytes(), 3, work_.pixels.data(), work_.RowBytes(), 3});
   }
 
   const uint8_t* Source(int32_t row, int32_t column) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/feather_test_support.h"
+#include "render/tile_operations.h"
 #include "symmetry/leaves.h"
 
 namespace quiltora::test {
@@ -231,8 +232,8 @@ TEST(FeatherSeams, OnlyTheRequestedRectangleWeighsIn) {
                       framed.At(kFrame, kFrame + y));
         }
         FeatherImage work = exact.copy;
-        symmetry->FeatherSource(framed.At(kFrame, kFrame), framed.RowBytes(), 3, work.pixels.data(), work.RowBytes(),
-                                3);
+        FeatherSource(*symmetry, TileBuffers{framed.At(kFrame, kFrame), framed.RowBytes(), 3, work.pixels.data(),
+                                             work.RowBytes(), 3});
         EXPECT_EQ(work.pixels, exact.work.pixels) << "poison " << int(poison);
       }
     }

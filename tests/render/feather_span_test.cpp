@@ -9,7 +9,9 @@
 
 #include "render/feather_members.h"
 #include "render/feather_test_support.h"
+#include "render/tile_operations.h"
 #include "symmetry/leaves.h"
+#include "symmetry/test_symmetry.h"
 
 namespace quiltora::test {
 namespace {
@@ -173,8 +175,8 @@ class GoldBrickFeather : public ::testing::Test {
     copy_ = work_;
   }
   int16_t Feather() {
-    return gSymmetry->FeatherSource(source_.pixels.data(), source_.RowBytes(), 3, work_.pixels.data(), work_.RowBytes(),
-                                    3);
+    return FeatherSource(*TestSymmetry(), TileBuffers{source_.pixels.data(), source_.RowBytes(), 3, work_.pixels.data(),
+                                                      work_.RowBytes(), 3});
   }
   const uint8_t* Source(int32_t x, int32_t y) const { return source_.At(x + 3, y + 3); }
 
@@ -213,10 +215,10 @@ TEST_F(GoldBrickFeather, ReachSpansAndImagesOfTheUnshearedBrick) {
 
 TEST_F(GoldBrickFeather, BlendsByTheMaskWeightsAndCopiesTheInside) {
   Feather();
-  EXPECT_EQ(gSymmetry->blendMarginLeft, 10);
-  EXPECT_EQ(gSymmetry->blendMarginTop, 10);
-  EXPECT_EQ(gSymmetry->blendMarginRight, 10);
-  EXPECT_EQ(gSymmetry->blendMarginBottom, 10);
+  EXPECT_EQ(TestSymmetry()->blendMarginLeft, 10);
+  EXPECT_EQ(TestSymmetry()->blendMarginTop, 10);
+  EXPECT_EQ(TestSymmetry()->blendMarginRight, 10);
+  EXPECT_EQ(TestSymmetry()->blendMarginBottom, 10);
   // (1, 1) is one step inside (weight 5); (17, 13) two steps beyond the
   // corner (2); (1, 13) and (17, 1) one step beyond an edge (3 each).
   for (int32_t c = 0; c < 3; ++c) {

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "render/tile_operations.h"
 #include "symmetry/leaves.h"
+#include "symmetry/test_symmetry.h"
 
 namespace quiltora::test {
 
@@ -41,7 +43,7 @@ TileSymmetry* PrepareSymmetry(int16_t number, const SelectionFrame& frame, int32
 }
 
 FeatherCall RunFeather(const FeatherImage& image, int16_t mode) {
-  TileSymmetry& symmetry = *gSymmetry;
+  TileSymmetry& symmetry = *TestSymmetry().get();
   FeatherCall call;
   symmetry.GetSourceBounds(&call.bounds);
   const Rect16& b = call.bounds;
@@ -63,17 +65,17 @@ FeatherCall RunFeather(const FeatherImage& image, int16_t mode) {
   }
   call.copy = call.work;
   if (symmetry.featherPixels != 0) {
-    call.status = symmetry.FeatherSource(call.source.pixels.data(), call.source.RowBytes(), mode,
-                                         call.work.pixels.data(), call.work.RowBytes(), mode);
+    call.status = FeatherSource(symmetry, TileBuffers{call.source.pixels.data(), call.source.RowBytes(), mode,
+                                                      call.work.pixels.data(), call.work.RowBytes(), mode});
   }
   return call;
 }
 
 FeatherImage BuildTileFrom(const FeatherImage& work, int16_t mode) {
-  TileSymmetry& symmetry = *gSymmetry;
+  TileSymmetry& symmetry = *TestSymmetry().get();
   FeatherImage tile(symmetry.tileWidth, symmetry.tileHeight, work.bytesPerPixel);
-  symmetry.BuildTile(work.pixels.data(), work.RowBytes(), mode, SilentProgress(), tile.pixels.data(), tile.RowBytes(),
-                     mode);
+  BuildTile(symmetry, TileBuffers{work.pixels.data(), work.RowBytes(), mode, tile.pixels.data(), tile.RowBytes(), mode},
+            SilentProgress());
   return tile;
 }
 

@@ -10,6 +10,7 @@
 
 #include "abi/parameter_block.h"
 #include "render/feather_blend.h"
+#include "symmetry/test_symmetry.h"
 #include "symmetry/tile_symmetry.h"
 
 namespace quiltora::test {
@@ -37,7 +38,7 @@ struct FeatherImage {
 FeatherImage MakeImage(int32_t width, int32_t height, int32_t bpp,
                        const std::function<uint8_t(int32_t, int32_t, int32_t)>& value);
 
-// The run's set-up of gSymmetry for symmetry number on an image, with the
+// The run's set-up of TestSymmetry().get() for symmetry number on an image, with the
 // frame in image pixels and the feather percent.
 TileSymmetry* PrepareSymmetry(int16_t number, const SelectionFrame& frame, int32_t imageWidth,
                               int32_t imageHeight, int32_t percent);
@@ -52,7 +53,7 @@ struct FeatherCall {
 };
 
 // Cuts the source from the image, fills the work image and calls
-// FeatherSource on gSymmetry (when its feather is not 0).
+// FeatherSource on TestSymmetry().get() (when its feather is not 0).
 FeatherCall RunFeather(const FeatherImage& image, int16_t mode);
 
 // BuildTile from a work image; the tile's rows are unpadded.

@@ -10,6 +10,7 @@
 
 #include "render/tile_test_support.h"
 #include "symmetry/shapes.h"
+#include "symmetry/test_symmetry.h"
 #include "symmetry/tile_symmetry.h"
 
 namespace quiltora::test {
@@ -66,7 +67,7 @@ TEST_F(HexagonalTiles, KiteMembersBuildAnOddSideAsTheEvenOneBelow) {
     const Picture source = NoisePicture(sw, sh, 3, 11);
     const BuiltTile evenTile = BuildWith(even, source, 3, 0);
     const BuiltTile oddTile = BuildWith(odd, source, 3, 0);
-    EXPECT_EQ(dynamic_cast<KiteSource*>(gSymmetry)->side, 40);
+    EXPECT_EQ(dynamic_cast<KiteSource*>(TestSymmetry().get())->side, 40);
     ASSERT_EQ(oddTile.tile.width, 120);
     ASSERT_EQ(oddTile.tile.height, 70);
     EXPECT_EQ(oddTile.tile.pixels, evenTile.tile.pixels) << number;

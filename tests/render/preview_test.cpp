@@ -52,19 +52,17 @@ class PreviewTest : public ::testing::Test {
     FailingSuite::calls = 0;
     FailingSuite::failFrom = 0;
     SetMemorySources(MemorySources{false, &suite_, nullptr});
-    ASSERT_EQ(CreateRunImages(), 0);
+    ASSERT_EQ(run_.CreateImages(), 0);
     block_ = ParameterBlock{};
     block_.opacity = 100;
     block_.blendMode = kBlendNormal;
-    gPreviewScale = 1.0;
+    run_.previewScale = 1.0;
   }
   void TearDown() override {
-    ReleaseRunImages();
-    DestroySymmetry();
+    run_.Release();
     for (ObjectRef* ref : {&block_.sourcePaneImage, &block_.resultPaneImage, &block_.resultPaneWork})
       ReleaseImageRef(ref);
     SetMemorySources(saved_);
-    gPreviewScale = 1.0;
   }
 
   // The source pane's picture, value(x, y, channel) per byte, and the result
@@ -89,7 +87,7 @@ class PreviewTest : public ::testing::Test {
   }
   // The selection outline of symmetry number on the pane, as the pane draws it.
   void Select(int16_t number, int32_t x, int32_t y, int32_t width, int32_t height, int32_t shear = 0) {
-    ASSERT_NE(CreateSymmetry(number), nullptr);
+    ASSERT_NE((run_.symmetry = MakeSymmetry(number)).get(), nullptr);
     block_.symmetry = number;
     const IntRect& pane = block_.sourcePaneImageRect;
     ASSERT_EQ(BuildSelectionOutline(number, x, y, width, height, shear, block_.selectionVertices,
@@ -102,11 +100,11 @@ class PreviewTest : public ::testing::Test {
   }
   // The tile's pixels, without the padding of its rows.
   std::vector<uint8_t> TileBytes() {
-    ScopedPixelLock lock(gTile);
+    ScopedPixelLock lock(run_.tile.get());
     std::vector<uint8_t> bytes;
-    for (int32_t y = 0; y < gTile->height; ++y) {
-      const uint8_t* row = lock.pixels() + size_t(y) * gTile->rowBytes;
-      bytes.insert(bytes.end(), row, row + size_t(gTile->width) * gTile->bytesPerPixel);
+    for (int32_t y = 0; y < run_.tile->height; ++y) {
+      const uint8_t* row = lock.pixels() + size_t(y) * run_.tile->rowBytes;
+      bytes.insert(bytes.end(), row, row + size_t(run_.tile->width) * run_.tile->bytesPerPixel);
     }
     return bytes;
   }
@@ -114,12 +112,13 @@ class PreviewTest : public ::testing::Test {
   MemorySources saved_;
   plugin::BufferProcs suite_{};
   ParameterBlock block_{};
+  RunObjects run_;
 };
 
 uint8_t Probe(int32_t x, int32_t y, int32_t c) { return uint8_t(x * 7 + y * 13 + c * 61 + (x * y) % 11); }
 
 // A loaded picture smaller than the image is shown smaller: the preview steps
-// through the tile by 1 / gPreviewScale, measured along the tile's longer side.
+// through the tile by 1 / run_.previewScale, measured along the tile's longer side.
 TEST_F(PreviewTest, ScaleFollowsTheLongerTileSideAndStepsWholeAndFractionalPixels) {
   struct Case {
     int16_t number;   // 3: a wide tile (2w × h); 8: a square one, taken as tall
@@ -143,21 +142,21 @@ TEST_F(PreviewTest, ScaleFollowsTheLongerTileSideAndStepsWholeAndFractionalPixel
     block_.sourcePaneScaleY = c.scaleY;
     block_.imageWidth = c.imageWidth;
     block_.imageHeight = c.imageHeight;
-    ASSERT_EQ(BuildPreviewTile(&block_), 1);
-    EXPECT_NEAR(gPreviewScale, c.expected, 1e-12);
-    CompositePreview(&block_);
+    ASSERT_EQ(BuildPreviewTile(&block_, &run_), 1);
+    EXPECT_NEAR(run_.previewScale, c.expected, 1e-12);
+    CompositePreview(&block_, &run_);
     // Preview row i shows tile row trunc(i / scale); its pixel k the tile
     // pixel q·k further on, q = 1 / scale taken to 1/100000 of a pixel.
-    const double q = 1.0 / gPreviewScale;
+    const double q = 1.0 / run_.previewScale;
     const int64_t step = int64_t(q) * 100000 + int64_t((q - int64_t(q)) * 100000);
     const ImageBuffer* work = ImageFromRef(block_.resultPaneWork);
     const std::vector<uint8_t> tile = TileBytes();
     for (int32_t i : {0, 1, 50, 191}) {
       int32_t column = 0, row = 0;
-      gTile->MapToTile(int32_t(i / gPreviewScale), &column, &row);
+      run_.tile->MapToTile(int32_t(i / run_.previewScale), &column, &row);
       for (int32_t k : {0, 1, 2, 13, 191}) {
-        const int64_t at = (column + step * k / 100000) % gTile->width;
-        const uint8_t* expected = tile.data() + (size_t(row) * gTile->width + size_t(at)) * 3;
+        const int64_t at = (column + step * k / 100000) % run_.tile->width;
+        const uint8_t* expected = tile.data() + (size_t(row) * run_.tile->width + size_t(at)) * 3;
         const uint8_t* shown = ImageBufferPixel(work, k, work->height - 1 - i);
         EXPECT_EQ(std::vector<uint8_t>(shown, shown + 3), std::vector<uint8_t>(expected, expected + 3))
             << "row " << i << " pixel " << k;
@@ -173,22 +172,22 @@ TEST_F(PreviewTest, SymmetriesWithoutAFeatherBuildStraightFromThePicture) {
     MakePictures(kFormatBGR24, 120, 110, Probe, 120, 110, 0);
     Select(number, 30, 25, 40, 36);
     block_.feather = 0;
-    ASSERT_EQ(BuildPreviewTile(&block_), 1);
+    ASSERT_EQ(BuildPreviewTile(&block_, &run_), 1);
     const std::vector<uint8_t> plain = TileBytes();
     block_.feather = 50;
-    ASSERT_EQ(BuildPreviewTile(&block_), 1);
-    EXPECT_EQ(gSymmetry->featherPixels, 0);
+    ASSERT_EQ(BuildPreviewTile(&block_, &run_), 1);
+    EXPECT_EQ(run_.symmetry.get()->featherPixels, 0);
     EXPECT_EQ(TileBytes(), plain);
   }
   // A symmetry with a feather does change.
   MakePictures(kFormatBGR24, 120, 110, Probe, 120, 110, 0);
   Select(3, 30, 25, 40, 36);
   block_.feather = 0;
-  ASSERT_EQ(BuildPreviewTile(&block_), 1);
+  ASSERT_EQ(BuildPreviewTile(&block_, &run_), 1);
   const std::vector<uint8_t> plain = TileBytes();
   block_.feather = 50;
-  ASSERT_EQ(BuildPreviewTile(&block_), 1);
-  EXPECT_GT(gSymmetry->featherPixels, 0);
+  ASSERT_EQ(BuildPreviewTile(&block_, &run_), 1);
+  EXPECT_GT(run_.symmetry.get()->featherPixels, 0);
   EXPECT_NE(TileBytes(), plain);
 }
 
@@ -203,19 +202,20 @@ TEST_F(PreviewTest, FourChannelPicturesBlendInInvertedValues) {
     for (int32_t i = 0; i < image->imageBytes; ++i) image->pixels[i] = uint8_t(i * 29 + 7);
     Select(8, 10, 10, 30, 30);
     block_.blendMode = kBlendDarken;
-    ASSERT_EQ(BuildPreviewTile(&block_), 1);
+    ASSERT_EQ(BuildPreviewTile(&block_, &run_), 1);
     const std::vector<uint8_t> imageBefore = Bytes(block_.resultPaneImage), tileBefore = TileBytes();
-    CompositePreview(&block_);
+    CompositePreview(&block_, &run_);
     EXPECT_EQ(Bytes(block_.resultPaneImage), imageBefore);
     EXPECT_EQ(TileBytes(), tileBefore);
     const ImageBuffer* work = ImageFromRef(block_.resultPaneWork);
     const int32_t bytes = FormatBitsPerPixel(format) / 8;
     for (int32_t i = 0; i < work->height; ++i) {
       int32_t column = 0, row = 0;
-      gTile->MapToTile(i, &column, &row);
+      run_.tile->MapToTile(i, &column, &row);
       for (int32_t k = 0; k < work->width; ++k) {
         const uint8_t* tile =
-            tileBefore.data() + (size_t(row) * gTile->width + size_t((column + k) % gTile->width)) * size_t(bytes);
+            tileBefore.data() +
+            (size_t(row) * run_.tile->width + size_t((column + k) % run_.tile->width)) * size_t(bytes);
         const uint8_t* under = ImageBufferPixel(image, k, work->height - 1 - i);
         const uint8_t* shown = ImageBufferPixel(work, k, work->height - 1 - i);
         for (int32_t c = 0; c < bytes; ++c) {
@@ -233,10 +233,10 @@ TEST_F(PreviewTest, FourChannelColourModesKeepThePicturesFourthByte) {
   MakePictures(kFormatFour32, 64, 60, Probe, 64, 60, 0);
   Select(8, 10, 10, 30, 30);
   block_.blendMode = kBlendLuminosity;
-  ASSERT_EQ(BuildPreviewTile(&block_), 1);
-  CompositePreview(&block_);
+  ASSERT_EQ(BuildPreviewTile(&block_, &run_), 1);
+  CompositePreview(&block_, &run_);
   const std::vector<uint8_t> first = Bytes(block_.resultPaneWork);
-  CompositePreview(&block_);
+  CompositePreview(&block_, &run_);
   EXPECT_EQ(Bytes(block_.resultPaneWork), first);
   const std::vector<uint8_t> image = Bytes(block_.resultPaneImage);
   for (size_t i = 3; i < first.size(); i += 4) ASSERT_EQ(first[i], image[i]) << i;
@@ -245,13 +245,13 @@ TEST_F(PreviewTest, FourChannelColourModesKeepThePicturesFourthByte) {
 TEST_F(PreviewTest, OpacityZeroKeepsTheLastPicture) {
   MakePictures(kFormatGray8, 64, 60, Probe, 64, 60, 9);
   Select(5, 12, 12, 20, 18);
-  ASSERT_EQ(BuildPreviewTile(&block_), 1);
-  CompositePreview(&block_);
+  ASSERT_EQ(BuildPreviewTile(&block_, &run_), 1);
+  CompositePreview(&block_, &run_);
   const std::vector<uint8_t> shown = Bytes(block_.resultPaneWork);
   EXPECT_NE(shown, std::vector<uint8_t>(shown.size(), 9));
   block_.opacity = 0;
   block_.selectionX += 5;  // a drag that would move the pattern
-  CompositePreview(&block_);
+  CompositePreview(&block_, &run_);
   EXPECT_EQ(Bytes(block_.resultPaneWork), shown);
 }
 
@@ -260,21 +260,21 @@ TEST_F(PreviewTest, OpacityZeroKeepsTheLastPicture) {
 TEST_F(PreviewTest, RebuildResetsThePatternOffset) {
   MakePictures(kFormatBGR24, 80, 70, Probe, 80, 70, 0);
   Select(1, 15, 12, 30, 24, 6);
-  ASSERT_EQ(BuildPreviewTile(&block_), 1);
-  gTile->MoveOffsets(7, -3);
+  ASSERT_EQ(BuildPreviewTile(&block_, &run_), 1);
+  run_.tile->MoveOffsets(7, -3);
   block_.tileOffsetX = 7;
   block_.tileOffsetY = -3;
   block_.selectionX = block_.selectionY = 0;
-  ASSERT_EQ(BuildPreviewTile(&block_), 1);
-  EXPECT_EQ(gTile->offsetX, 0);
-  EXPECT_EQ(gTile->offsetY, 0);
+  ASSERT_EQ(BuildPreviewTile(&block_, &run_), 1);
+  EXPECT_EQ(run_.tile->offsetX, 0);
+  EXPECT_EQ(run_.tile->offsetY, 0);
   EXPECT_EQ(block_.tileOffsetX, 0);
   EXPECT_EQ(block_.tileOffsetY, 0);
-  EXPECT_EQ(block_.selectionX, gSymmetry->x);
-  EXPECT_EQ(block_.selectionY, gSymmetry->y);
-  EXPECT_EQ(gTile->originX, gSymmetry->x);
-  EXPECT_EQ(gTile->opacity, 100);
-  EXPECT_EQ(gTile->blendMode, kBlendNormal);
+  EXPECT_EQ(block_.selectionX, run_.symmetry.get()->x);
+  EXPECT_EQ(block_.selectionY, run_.symmetry.get()->y);
+  EXPECT_EQ(run_.tile->originX, run_.symmetry.get()->x);
+  EXPECT_EQ(run_.tile->opacity, 100);
+  EXPECT_EQ(run_.tile->blendMode, kBlendNormal);
 }
 
 // The feather work image comes first, then the tile; whichever cannot be had
@@ -289,18 +289,18 @@ TEST_F(PreviewTest, MemoryFailuresGiveTheirCodesAndLeaveNoTile) {
     SCOPED_TRACE(c.failFrom);
     MakePictures(kFormatBGR24, 100, 90, Probe, 100, 90, 0);
     Select(8, 20, 20, 40, 40);
-    ASSERT_EQ(BuildPreviewTile(&block_), 1);  // a tile from before
+    ASSERT_EQ(BuildPreviewTile(&block_, &run_), 1);  // a tile from before
     block_.feather = c.feather;
     FailingSuite::calls = 0;
     FailingSuite::failFrom = c.failFrom;
     int16_t failure = 0;
-    EXPECT_EQ(BuildPreviewTile(&block_, &failure), 0);
+    EXPECT_EQ(BuildPreviewTile(&block_, &run_, &failure), 0);
     FailingSuite::failFrom = 0;
     EXPECT_EQ(failure, c.failure);
-    EXPECT_EQ(gTile->memory.kind, kMemoryNone);
-    EXPECT_EQ(gFeatherWork->memory.kind, kMemoryNone);
+    EXPECT_EQ(run_.tile->memory.kind, kMemoryNone);
+    EXPECT_EQ(run_.featherWork->memory.kind, kMemoryNone);
     const std::vector<uint8_t> before = Bytes(block_.resultPaneWork);
-    CompositePreview(&block_);  // nothing to lay: the picture stays
+    CompositePreview(&block_, &run_);  // nothing to lay: the picture stays
     EXPECT_EQ(Bytes(block_.resultPaneWork), before);
   }
 }

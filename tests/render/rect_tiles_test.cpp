@@ -10,6 +10,7 @@
 
 #include "render/pixel_copy.h"
 #include "render/tile_test_support.h"
+#include "symmetry/test_symmetry.h"
 #include "symmetry/tile_symmetry.h"
 
 namespace quiltora::test {

@@ -13,8 +13,10 @@
 #include "common/fixed.h"
 #include "render/hex_lanes.h"
 #include "render/hex_machinery.h"
+#include "render/tile_operations.h"
 #include "render/tile_test_support.h"
 #include "symmetry/frame.h"
+#include "symmetry/test_symmetry.h"
 #include "symmetry/tile_symmetry.h"
 
 namespace quiltora::test {
@@ -229,8 +231,10 @@ TEST_F(TileCoverage, RunGeometryReadsOnlyTheRequestedSourceArea) {
         }
       }
       Picture tile(symmetry->tileWidth, symmetry->tileHeight, 3, 0x5A);
-      const int16_t result = symmetry->BuildTile(image.At(bounds.top, bounds.left), image.rowBytes, 3, SilentProgress(),
-                                                 tile.pixels.data(), tile.rowBytes, 3);
+      const int16_t result = BuildTile(
+          *symmetry,
+          TileBuffers{image.At(bounds.top, bounds.left), image.rowBytes, 3, tile.pixels.data(), tile.rowBytes, 3},
+          SilentProgress());
       EXPECT_EQ(result, 0) << label;
       int outside = 0, unwritten = 0;
       for (int32_t r = 0; r < tile.height; ++r) {

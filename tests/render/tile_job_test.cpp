@@ -11,6 +11,7 @@
 #include "image/memory_block.h"
 #include "render/feather_mask.h"
 #include "symmetry/placement.h"
+#include "symmetry/test_symmetry.h"
 
 namespace quiltora {
 namespace {

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "render/tile_operations.h"
 #include "symmetry/leaves.h"
+#include "symmetry/test_symmetry.h"
 
 namespace quiltora::test {
 
@@ -104,8 +106,10 @@ BuiltTile BuildWith(const Geometry& g, const Picture& source, int16_t tileMode, 
   TileSymmetry* symmetry = MakeSymmetry(g, source.width, source.height, destHeight);
   BuiltTile built;
   built.tile = Picture(symmetry->tileWidth, symmetry->tileHeight, tileMode, fill);
-  built.result = symmetry->BuildTile(source.pixels.data(), source.rowBytes, source.mode, SilentProgress(),
-                                     built.tile.pixels.data(), built.tile.rowBytes, tileMode);
+  built.result = BuildTile(*symmetry,
+                           TileBuffers{source.pixels.data(), source.rowBytes, source.mode, built.tile.pixels.data(),
+                                       built.tile.rowBytes, tileMode},
+                           SilentProgress());
   return built;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "symmetry/test_symmetry.h"
 #include "symmetry/tile_symmetry.h"
 
 namespace quiltora::test {
@@ -47,7 +48,7 @@ void ExpectedTileSize(const Geometry& geometry, int32_t* width, int32_t* height)
 // column and row the hexagonal samplers may read beyond it.
 void SourceSizeFor(const Geometry& geometry, int32_t* width, int32_t* height);
 
-// Makes gSymmetry the leaf of geometry.number with that geometry, the source
+// Makes TestSymmetry().get() the leaf of geometry.number with that geometry, the source
 // origin at (0, 0) of an image of the given size, and destHeight.
 TileSymmetry* MakeSymmetry(const Geometry& geometry, int32_t sourceWidth, int32_t sourceHeight,
                            int32_t destHeight = 0);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "run_geometry.h"
+#include "symmetry/test_symmetry.h"
 
 namespace quiltora {
 namespace {

@@ -12,6 +12,7 @@
 #include "symmetry/frame.h"
 #include "symmetry/leaves.h"
 #include "symmetry/placement.h"
+#include "symmetry/test_symmetry.h"
 
 namespace quiltora {
 namespace {
@@ -32,7 +33,7 @@ TEST_F(SymmetryFactory, EveryNumberMakesItsLeaf) {
   for (int16_t number = 1; number <= 17; ++number) {
     TileSymmetry* object = CreateSymmetry(number);
     ASSERT_NE(object, nullptr);
-    EXPECT_EQ(object, gSymmetry);
+    EXPECT_EQ(object, TestSymmetry().get());
     EXPECT_EQ(object->number, number);
     ParameterBlock block{};
     object->StoreSelection(block);  // writes the leaf's own number
@@ -76,22 +77,22 @@ TEST_F(SymmetryFactory, UnknownNumbersLeaveNoObject) {
   for (int16_t number : {0, 18, -1, 255}) {
     ASSERT_NE(CreateSymmetry(8), nullptr);
     EXPECT_EQ(CreateSymmetry(number), nullptr) << number;
-    EXPECT_EQ(gSymmetry, nullptr) << number;
+    EXPECT_EQ(TestSymmetry().get(), nullptr) << number;
   }
   CreateSymmetry(3);
   DestroySymmetry();
-  EXPECT_EQ(gSymmetry, nullptr);
+  EXPECT_EQ(TestSymmetry().get(), nullptr);
 }
 
 TEST_F(SymmetryFactory, RunFallsBackToPinwheelForUnknownNumbers) {
   int16_t used = 0;
-  EXPECT_EQ(CreateSymmetryForRun(5, &used), CreateSymmetryResult::kCreated);
+  EXPECT_EQ(MakeSymmetryForRun(5, &TestSymmetry(), &used), CreateSymmetryResult::kCreated);
   EXPECT_EQ(used, 5);
-  EXPECT_NE(dynamic_cast<CardTricks*>(gSymmetry), nullptr);
+  EXPECT_NE(dynamic_cast<CardTricks*>(TestSymmetry().get()), nullptr);
   for (int32_t number : {0, 18, -7, 70000}) {
-    EXPECT_EQ(CreateSymmetryForRun(number, &used), CreateSymmetryResult::kFellBack) << number;
+    EXPECT_EQ(MakeSymmetryForRun(number, &TestSymmetry(), &used), CreateSymmetryResult::kFellBack) << number;
     EXPECT_EQ(used, 8);
-    EXPECT_NE(dynamic_cast<Pinwheel*>(gSymmetry), nullptr);
+    EXPECT_NE(dynamic_cast<Pinwheel*>(TestSymmetry().get()), nullptr);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "common/strings.h"
 #include "controls/win32/control_timers.h"
 #include "controls/win32/controls_library.h"
 #include "controls/win32/spin_button.h"
@@ -132,7 +133,7 @@ LRESULT OnCreate(HWND box) {
 std::string UnitName(int32_t unit) {
   if (unit > 0) return "";
   char name[64] = {};
-  platform::LoadModuleString(IDS_UNIT_NAME_FIRST + 3 * unit, name, sizeof name);
+  LoadModuleString(IDS_UNIT_NAME_FIRST + 3 * unit, name, sizeof name);
   return name;
 }
 

@@ -13,7 +13,6 @@
 #include "dialog/control_tips.h"
 #include "dialog/symmetry_picker.h"
 #include "dialog/win32/dialog_win32.h"
-#include "host/parameters.h"
 #include "image/image_buffer.h"
 #include "image/win32/gdi_owners.h"
 #include "resources/resource_ids.h"
@@ -108,11 +107,7 @@ LRESULT CALLBACK PickerPictureProc(HWND picture, UINT message, WPARAM wParam, LP
   return CallWindowProcA(gPicker.pictureProc, picture, message, wParam, lParam);
 }
 
-ParameterBlock* BlockOfOwner(HWND dialog) {
-  HWND owner = GetWindow(dialog, GW_OWNER);
-  auto* record = reinterpret_cast<plugin::FilterRecord*>(GetWindowLongPtrA(owner, DWLP_USER));
-  return record != nullptr ? LockParameters(record) : nullptr;
-}
+ParameterBlock* BlockOfOwner(HWND) { return gDialog.model != nullptr ? gDialog.model->block() : nullptr; }
 
 INT_PTR CALLBACK SymmetryPickerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -339,7 +334,7 @@ INT_PTR CALLBACK AreaDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 }  // namespace
 
 int16_t RunSymmetryPicker(HWND mainDialog) {
-  ParameterBlock* block = LockParameters(gDialog.record);
+  ParameterBlock* block = gDialog.model != nullptr ? gDialog.model->block() : nullptr;
   SymmetryPickerModel model(block != nullptr ? block->symmetry : 0);
   gPicker = PickerWindows{&model, nullptr};
   const INT_PTR ended =

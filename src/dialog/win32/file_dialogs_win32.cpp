@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.h"
+#include "common/strings.h"
 #include "dialog/source_choice.h"
 #include "dialog/win32/dialog_win32.h"
 #include "files/bmp_file.h"
 #include "files/file_dialog_paths.h"
 #include "files/file_message.h"
-#include "host/messages.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 
@@ -24,9 +25,9 @@ namespace {
 // comes back whole and is refused with its message rather than failing the dialog.
 constexpr DWORD kPathRoom = 1024;
 
-std::string ModuleString(int id) {
+std::string ModuleText(int id) {
   char text[256];
-  platform::LoadModuleString(id, text, sizeof text);
+  LoadModuleString(id, text, sizeof text);
   return text;
 }
 
@@ -51,7 +52,7 @@ std::string DialogStartFolder() {
   if (folderPath == nullptr || folderPath(nullptr, CSIDL_MYPICTURES, nullptr, SHGFP_TYPE_CURRENT, pictures) != S_OK)
     pictures[0] = '\0';
   if (shell != nullptr) FreeLibrary(shell);
-  return StartFolder(length > 0 && length < MAX_PATH ? windows : "", ModuleString(IDS_TILES_FOLDER), pictures,
+  return StartFolder(length > 0 && length < MAX_PATH ? windows : "", ModuleText(IDS_TILES_FOLDER), pictures,
                      FolderExists);
 }
 
@@ -59,11 +60,11 @@ std::string DialogStartFolder() {
 
 bool RunFileDialog(HWND owner, bool save, std::string* path) {
   const std::string folder = DialogStartFolder();
-  const std::string filter = DialogFilter(ModuleString(IDS_FILE_FILTER));
-  const std::string title = ModuleString(save ? IDS_SAVE_TILE_TITLE : IDS_LOAD_SOURCE_TITLE);
+  const std::string filter = DialogFilter(ModuleText(IDS_FILE_FILTER));
+  const std::string title = ModuleText(save ? IDS_SAVE_TILE_TITLE : IDS_LOAD_SOURCE_TITLE);
   std::vector<char> file(kPathRoom, '\0');
   if (save) {
-    const std::string name = ModuleString(IDS_TILE_FILE_NAME);
+    const std::string name = ModuleText(IDS_TILE_FILE_NAME);
     name.copy(file.data(), kPathRoom - 1);
   }
   OPENFILENAMEA dialog{};
@@ -112,7 +113,7 @@ void WindowSourceSurface::SourceListChanged(const SourceList& list) {
   if (combo == nullptr) return;
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
   for (int32_t id : list.items) {
-    const std::string text = ModuleString(id);
+    const std::string text = ModuleText(id);
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
   SendMessageA(combo, CB_SETCURSEL, WPARAM(list.selected), 0);

@@ -10,6 +10,9 @@
 #include <cstring>
 #include <memory>
 
+#include "common/messages.h"
+#include "common/strings.h"
+#include "composite/tile_image.h"
 #include "controls/ui_scale.h"
 #include "controls/win32/controls_library.h"
 #include "controls/win32/dpi_win32.h"
@@ -17,13 +20,9 @@
 #include "dialog/main_layout.h"
 #include "dialog/pane_layout.h"
 #include "composite/tile_image.h"
-#include "dialog/dialog_display.h"
 #include "dialog/packed_picture.h"
 #include "dialog/win32/dialog_win32.h"
-#include "host/run_state.h"
 #include "host/main_dialog.h"
-#include "host/messages.h"
-#include "host/parameters.h"
 #include "image/win32/gdi_owners.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
@@ -146,9 +145,9 @@ const ControlKind kControlKinds[] = {
 void FillComboFromStrings(HWND dialog, int id, int first, int last, int selected) {
   char text[kListTextLength + 1];
   for (int string = first; string <= last; ++string)
-    if (platform::LoadModuleString(string, text, sizeof text) > 0)
+    if (LoadModuleString(string, text, sizeof text) > 0)
       SendDlgItemMessageA(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-  if (platform::LoadModuleString(selected, text, sizeof text) <= 0) return;
+  if (LoadModuleString(selected, text, sizeof text) <= 0) return;
   LRESULT found = SendDlgItemMessageA(dialog, id, CB_FINDSTRING, 0, reinterpret_cast<LPARAM>(text));
   if (found != CB_ERR) SendDlgItemMessageA(dialog, id, CB_SETCURSEL, WPARAM(found), 0);
 }
@@ -330,11 +329,12 @@ BOOL Open(HWND dialog, plugin::FilterRecord* record) {
 
 // Save Tile: the tile the preview shows, as a BMP file the user names.
 void SaveTile(HWND dialog) {
-  if (gTile != nullptr) {
-    const uint8_t* pixels = gTile->Lock();
+  TileImage* tile = gDialog.model->run()->tile.get();
+  if (tile != nullptr) {
+    const uint8_t* pixels = tile->Lock();
     if (pixels != nullptr) {
-      SaveTileFile(pixels, gTile->width, gTile->height, gTile->rowBytes, gTile->pixelMode, dialog);
-      gTile->Unlock();
+      SaveTileFile(pixels, tile->width, tile->height, tile->rowBytes, tile->pixelMode, dialog);
+      tile->Unlock();
     }
   }
   gDialog.model->RefreshPreviews(true, false);
@@ -497,14 +497,14 @@ void DrawArt(HDC dc, int32_t x, int32_t y, HBITMAP picture, int32_t artDpi, int3
 
 int32_t SymmetryIconDpi() { return gPictures.artDpi; }
 
-int32_t LinkedDialogDpi(const plugin::FilterRecord* record) {
+int32_t LinkedDialogPreviewSide(const plugin::FilterRecord* record) {
   HWND owner = nullptr;
   if (record != nullptr && record->platformData != nullptr)
     owner = reinterpret_cast<HWND>(static_cast<plugin::PlatformData*>(record->platformData)->hwnd);
   if (owner != nullptr && !IsWindow(owner)) owner = nullptr;
   // Asked as the dialog will be: an unaware thread would be told 96.
   const PerMonitorDpiScope aware;
-  return MonitorDpi(owner);
+  return LayOutMainDialog(MonitorDpi(owner)).previewLongSide;
 }
 
 void FitDroppedWidth(HWND list) {
@@ -557,14 +557,15 @@ HBITMAP SymmetryIcon(int32_t symmetry) {
 
 void PlaceDialog(HWND dialog, HWND anchor) { PlaceDialogOver(dialog, anchor); }
 
-int16_t LinkedMainDialog(plugin::FilterRecord* record) {
+int16_t LinkedMainDialog(const DialogRun& run) {
+  plugin::FilterRecord* record = run.record;
   HWND owner = nullptr;
   if (record->platformData != nullptr) {
     owner = reinterpret_cast<HWND>(static_cast<plugin::PlatformData*>(record->platformData)->hwnd);
     // A window that is gone cannot own the dialog; it opens on its own.
     if (owner != nullptr && !IsWindow(owner)) owner = nullptr;
   }
-  MainDialogModel model(record, &gSurface);
+  MainDialogModel model(run, &gSurface);
   gDialog = DialogWindows{};
   gDialog.model = &model;
   INT_PTR ended = -1;

@@ -120,10 +120,11 @@ void PaintTilePreview(HWND pane) {
     Rectangle(dc, inner.left, inner.top, inner.right + 1, inner.bottom + 1);
   }
   const ParameterBlock* block = Block();
-  const int32_t format = gTile != nullptr ? FormatOfPixelMode(gTile->pixelMode) : 0;
-  if (block != nullptr && block->showTilePreview && format != 0 && gTile->memory.kind != kMemoryNone) {
-    ScopedPixelLock lock(gTile);
-    ImageBufferPtr tile(lock ? ImageBufferWrap(format, gTile->width, gTile->height, lock.pixels()) : nullptr);
+  TileImage* tileImage = gDialog.model != nullptr ? gDialog.model->run()->tile.get() : nullptr;
+  const int32_t format = tileImage != nullptr ? FormatOfPixelMode(tileImage->pixelMode) : 0;
+  if (block != nullptr && block->showTilePreview && format != 0 && tileImage->memory.kind != kMemoryNone) {
+    ScopedPixelLock lock(tileImage);
+    ImageBufferPtr tile(lock ? ImageBufferWrap(format, tileImage->width, tileImage->height, lock.pixels()) : nullptr);
     if (tile != nullptr) {
       const PicturePlace place =
           FitTilePreview(IntRect{inner.left, inner.top, inner.right, inner.bottom}, tile->width, tile->height);

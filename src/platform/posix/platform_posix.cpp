@@ -8,7 +8,6 @@
 #include <cstring>
 #include <new>
 
-#include "common/strings.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -18,6 +17,10 @@ struct SystemBlock {
 };
 
 namespace {
+
+// The allocation FailSystemAllocation makes fail, and the count since it was called.
+int32_t gFailingAllocation = 0;
+int32_t gAllocations = 0;
 
 void* gInstance = nullptr;
 
@@ -35,6 +38,7 @@ MessagePolicy gPolicy = DefaultPolicy;
 }  // namespace
 
 SystemBlock* SystemAlloc(size_t bytes, bool zeroed) {
+  if (++gAllocations == gFailingAllocation) return nullptr;
   auto* block = new (std::nothrow) SystemBlock{nullptr};
   if (block == nullptr) return nullptr;
   // malloc(0) may give null; a block always has an address.
@@ -92,13 +96,16 @@ void SetModuleInstance(void* instance) { gInstance = instance; }
 
 void* ModuleInstance() { return gInstance; }
 
-int LoadModuleString(int id, char* buffer, int bufferSize) {
-  if (buffer == nullptr || bufferSize <= 0) return 0;
-  buffer[0] = '\0';
-  const char* text = quiltora::FindModuleString(id);
-  if (text == nullptr) return 0;
-  std::snprintf(buffer, static_cast<size_t>(bufferSize), "%s", text);
-  return static_cast<int>(std::strlen(buffer));
+int LoadResourceString(int, char* buffer, int bufferSize) {
+  if (buffer != nullptr && bufferSize > 0) buffer[0] = '\0';
+  return 0;
+}
+
+int32_t FailSystemAllocation(int32_t n) {
+  const int32_t made = gAllocations;
+  gAllocations = 0;
+  gFailingAllocation = n;
+  return made;
 }
 
 }  // namespace platform

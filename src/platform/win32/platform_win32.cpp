@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/strings.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -13,6 +12,10 @@ namespace platform {
 struct SystemBlock;
 
 namespace {
+
+// The allocation FailSystemAllocation makes fail, and the count since it was called.
+int32_t gFailingAllocation = 0;
+int32_t gAllocations = 0;
 
 HINSTANCE gInstance = nullptr;
 
@@ -40,6 +43,7 @@ MessageAnswer AnswerOf(int button) {
 }  // namespace
 
 SystemBlock* SystemAlloc(size_t bytes, bool zeroed) {
+  if (++gAllocations == gFailingAllocation) return nullptr;
   UINT flags = GMEM_MOVEABLE | (zeroed ? GMEM_ZEROINIT : 0);
   return reinterpret_cast<SystemBlock*>(GlobalAlloc(flags, bytes == 0 ? 1 : bytes));
 }
@@ -85,18 +89,17 @@ void SetModuleInstance(void* instance) { gInstance = static_cast<HINSTANCE>(inst
 
 void* ModuleInstance() { return gInstance; }
 
-int LoadModuleString(int id, char* buffer, int bufferSize) {
+int LoadResourceString(int id, char* buffer, int bufferSize) {
   if (buffer == nullptr || bufferSize <= 0) return 0;
   buffer[0] = '\0';
-  // Programs that link the core without the module's resources (the tests)
-  // read the same table compiled in.
-  if (gInstance == nullptr) {
-    const char* text = quiltora::FindModuleString(id);
-    if (text == nullptr) return 0;
-    std::snprintf(buffer, static_cast<size_t>(bufferSize), "%s", text);
-    return static_cast<int>(std::strlen(buffer));
-  }
-  return LoadStringA(gInstance, static_cast<UINT>(id), buffer, bufferSize);
+  return gInstance != nullptr ? LoadStringA(gInstance, static_cast<UINT>(id), buffer, bufferSize) : 0;
+}
+
+int32_t FailSystemAllocation(int32_t n) {
+  const int32_t made = gAllocations;
+  gAllocations = 0;
+  gFailingAllocation = n;
+  return made;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
-#include "host/messages.h"
+#include "common/messages.h"
 
+#include "common/strings.h"
 #include "resources/resource_ids.h"
 
 namespace quiltora {
@@ -25,13 +26,13 @@ FormInfo InfoOf(MessageForm form) {
 platform::MessageAnswer ShowModuleMessageText(const char* text, MessageForm form) {
   const FormInfo info = InfoOf(form);
   char caption[80];
-  platform::LoadModuleString(info.captionId, caption, sizeof caption);
+  LoadModuleString(info.captionId, caption, sizeof caption);
   return platform::ShowMessage(text, caption, info.style, info.beep);
 }
 
 platform::MessageAnswer ShowModuleMessage(int textId, MessageForm form) {
   char text[256];
-  platform::LoadModuleString(textId, text, sizeof text);
+  LoadModuleString(textId, text, sizeof text);
   return ShowModuleMessageText(text, form);
 }
 
