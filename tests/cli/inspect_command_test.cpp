@@ -41,6 +41,31 @@ TEST_F(Inspect, EverySymmetrysPatternIsNamedByItsGroup) {
   }
 }
 
+// Patterns that once read wrong: a heavy feather that matches itself two
+// pixels over, and JPEG copies of hexagonal tiles whose sides across the
+// picture were missed.
+TEST_F(Inspect, FeatheredAndJpegPatternsKeepTheirLatticeAndGroup) {
+  struct Case {
+    std::vector<std::string> pattern;
+    const char* file;
+    const char* group;
+    const char* words;
+  } cases[] = {
+      {{"-s", "4", "--select=88,34,50,91", "--feather=83", "--offset=-83,-67"}, "out.png", "p2", "repeats every 100 × 91 px"},
+      {{"-s", "16", "--select=3,104,37,37", "--feather=15"}, "out.jpg", "p6", "hexagonal: 72.3 px at 60°"},
+      {{"-s", "13", "--select=37,115,63,63", "--feather=57"}, "out.jpg", "p3", "hexagonal: 71.7 px at 60°"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group);
+    std::vector<std::string> run = {Path("sample.png"), Path(c.file), "-q", "--quality=80"};
+    run.insert(run.end(), c.pattern.begin(), c.pattern.end());
+    ASSERT_EQ(Run(run).status, 0);
+    const Outcome inspected = Run({"inspect", Path(c.file), "--expect", c.group});
+    EXPECT_EQ(inspected.status, 0) << inspected.out;
+    EXPECT_NE(inspected.out.find(std::string("repeat: ") + c.words), std::string::npos) << inspected.out;
+  }
+}
+
 // A tile cut from three by three repeats (plain, and in a half drop and a
 // third brick) laid out again from the picture's corner gives the picture.
 TEST_F(Inspect, ATileCutFromThePatternLaysItOutAgainByteForByte) {

@@ -212,6 +212,54 @@ void ClassifyReflection(const Frame& frame, Operation* op) {
   op->glide = !op->mirror;
 }
 
+// The rotations a group holds carry one reflection onto others: a sixth turn
+// carries each onto all six, a third or a quarter turn onto those of its kind
+// (along the shortest translations, or between them), a half turn onto the
+// one at right angles. Such reflections hold or fail together, so they are
+// judged together, by their middle score: one of them scoring under the limit
+// by chance makes no group, nor one over it by chance breaks one.
+void KeepReflectionsTogether(const Frame& frame, Group* group) {
+  auto keptRotation = [&](int order) {
+    for (const Operation& op : group->operations)
+      if (!op.reflection && op.order == order && op.kept) return true;
+    return false;
+  };
+  const bool six = keptRotation(6), three = keptRotation(3), four = keptRotation(4), two = keptRotation(2);
+  if (!six && !three && !four && !two) return;
+  const Vec2 shortest[3] = {frame.a, frame.b, Length(frame.a - frame.b) < Length(frame.a + frame.b) ? frame.a - frame.b
+                                                                                                    : frame.a + frame.b};
+  auto along = [&](const Operation& op) {
+    for (const Vec2& v : shortest)
+      if (std::abs(Cross(op.axis, v)) < 0.03 * Length(v)) return true;
+    return false;
+  };
+  // Operations of one class share a key.
+  auto key = [&](const Operation& op) -> double {
+    if (six) return 0;
+    if (three || four) return along(op) ? 0 : 1;
+    const double angle = std::atan2(op.axis.y, op.axis.x);  // a half turn pairs lines at right angles
+    return std::fmod(angle + 2 * kPi, kPi / 2);
+  };
+  std::vector<Operation*> reflections;
+  for (Operation& op : group->operations)
+    if (op.reflection) reflections.push_back(&op);
+  std::vector<bool> done(reflections.size(), false);
+  for (size_t i = 0; i < reflections.size(); ++i) {
+    if (done[i]) continue;
+    std::vector<Operation*> members;
+    for (size_t j = i; j < reflections.size(); ++j) {
+      const double d = std::abs(key(*reflections[j]) - key(*reflections[i]));
+      if (!done[j] && std::min(d, kPi / 2 - d) < 0.02) members.push_back(reflections[j]), done[j] = true;
+    }
+    std::vector<double> scores;
+    for (const Operation* op : members) scores.push_back(op->score);
+    std::sort(scores.begin(), scores.end());
+    const size_t n = scores.size();
+    const double middle = n % 2 ? scores[n / 2] : 0.5 * (scores[n / 2 - 1] + scores[n / 2]);
+    for (Operation* op : members) op->kept = middle < group->limit;
+  }
+}
+
 const char* NameGroup(const std::vector<Operation>& ops) {
   auto keptRotation = [&](int order) {
     for (const Operation& op : ops)
@@ -271,8 +319,9 @@ Group FindGroup(const Lattice& lattice, const std::vector<Plane>& pyramid) {
     if (!op.reflection && op.order == 3 && op.score < kOperationCeiling) clearlyHeld = std::max(clearlyHeld, op.score);
   }
   group.limit = std::max(floor, std::min(kOperationCeiling, kOperationSpread * clearlyHeld));
+  for (Operation& op : group.operations) op.kept = op.score < group.limit;
+  KeepReflectionsTogether(frame, &group);
   for (Operation& op : group.operations) {
-    op.kept = op.score < group.limit;
     if (op.kept) group.worstKept = std::max(group.worstKept, op.score);
     if (!op.kept) group.bestRefused = std::min(group.bestRefused, op.score);
     if (op.reflection && op.kept) ClassifyReflection(frame, &op);

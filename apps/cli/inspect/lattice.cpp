@@ -167,6 +167,13 @@ Vec2 Refine(const std::vector<Plane>& pyramid, int32_t level, int32_t dx, int32_
   return d;
 }
 
+// A smooth or enlarged picture matches itself closely under short shifts, and
+// a climb stops at the shortest one it may take; a repeat stands out against
+// the shift halfway to it, which matches no better than any other.
+bool StandsOut(const Plane& full, Vec2 d, double score) {
+  return score < 0.5 * ShiftScoreAt(full, 0.5 * d, kSearchSamples);
+}
+
 // The sign that points up the picture (or right), as a person reads a direction.
 Vec2 Upper(Vec2 v) { return v.y > 0 || (v.y == 0 && v.x < 0) ? Vec2{-v.x + 0.0, -v.y + 0.0} : Vec2{v.x + 0.0, v.y + 0.0}; }
 
@@ -198,8 +205,9 @@ LatticeKind Classify(Vec2 a, Vec2 b) {
 double Fraction(double v) { return std::abs(v - std::round(v)); }
 
 // A lattice point missed on the reduced copy: a half or third of a side, or
-// the centre of the cell, when it maps the picture onto itself too.
-void Shorten(const std::vector<Plane>& pyramid, Vec2* a, Vec2* b) {
+// the centre of the cell, when it maps the picture onto itself as well as
+// the sides do.
+void Shorten(const std::vector<Plane>& pyramid, double keep, Vec2* a, Vec2* b) {
   for (int round = 0; round < 4; ++round) {
     bool changed = false;
     const Vec2 trials[5] = {0.5 * (*a + *b), 0.5 * *a, 0.5 * *b, (1.0 / 3) * *a, (1.0 / 3) * *b};
@@ -208,7 +216,8 @@ void Shorten(const std::vector<Plane>& pyramid, Vec2* a, Vec2* b) {
       if (Length(trial) < 2) continue;
       const Shift found = Follow(pyramid, 0, int32_t(std::lround(trial.x)), int32_t(std::lround(trial.y)));
       const Vec2 d{double(found.dx), double(found.dy)};
-      if (found.score >= kRepeatScoreLimit || Length(d - trial) > 1.5) continue;
+      if (found.score >= keep || Length(d - trial) > 1.5 || !StandsOut(pyramid[0], d, found.score))
+        continue;
       // The new point and the side it does not divide span the finer lattice.
       *b = t == 0 || t == 1 || t == 3 ? *b : *a;
       *a = d;
@@ -321,20 +330,60 @@ Lattice FindLattice(const std::vector<Plane>& pyramid, const quiltora_cli::Pictu
   // Every followed candidate is measured on level 0; those close to the best
   // one's score are kept, so a picture that repeats exactly takes no near miss.
   std::vector<Shift> measured;
-  std::vector<Vec2> points;
-  for (size_t i = 0; i < candidates.size() && i < kFollowed; ++i) {
+  std::vector<Vec2> points, ends;
+  const double scale = double(1 << level), near = 2 * scale + 1;
+  // The score under which a translation found is kept. A picture that
+  // repeats exactly keeps only exact translations. A JPEG's blocks come out
+  // the same where a translation moves them by whole blocks, so those match
+  // exactly too while the others match only to the JPEG's noise: their best
+  // sets the level, with room for the spread of that noise.
+  auto keepBelow = [&] {
+    double best = kRepeatScoreLimit, unaligned = kRepeatScoreLimit;
+    for (size_t i = 0; i < points.size(); ++i) {
+      best = std::min(best, measured[i].score);
+      if (std::fmod(points[i].x, 8) != 0 || std::fmod(points[i].y, 8) != 0)
+        unaligned = std::min(unaligned, measured[i].score);
+    }
+    if (unaligned < 1e-7) return 1e-7;
+    if (best < 1e-3) return std::min(0.025, std::max(0.01, 4 * unaligned));
+    return std::min(kRepeatScoreLimit, std::max(0.01, 4 * best));
+  };
+  auto directions = [&] {
+    const double keep = keepBelow();
+    const Vec2* first = nullptr;
+    for (size_t i = 0; i < points.size(); ++i) {
+      if (measured[i].score >= keep) continue;
+      if (!first) first = &points[i];
+      else if (std::abs(Cross(*first, points[i])) >= 0.15 * Length(*first) * Length(points[i])) return 2;
+    }
+    return first ? 1 : 0;
+  };
+  size_t followed = 0;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    // While one side of the cell is missing, more candidates are followed.
+    if (followed >= 2 * kFollowed || (followed >= kFollowed && (points.empty() || directions() >= 2))) break;
+    const Vec2 start = Upper(Vec2{candidates[i].dx * scale, candidates[i].dy * scale});
+    // The multiples of a point found stand out as well and tell nothing new,
+    // nor does the shift where a climb ended (though one beside it may, when
+    // the climb stopped in a valley): following them could crowd out the
+    // other side of the cell.
+    bool known = false;
+    for (const Vec2& point : points) {
+      const double k = std::round(Dot(start, point) / Dot(point, point));
+      known = known || (Length(point) > 2 * near && k >= 2 && Length(start - k * point) <= near);
+    }
+    for (const Vec2& end : ends) known = known || Length(start - end) <= scale;
+    if (known) continue;
+    ++followed;
     const Shift found = Follow(pyramid, level, candidates[i].dx, candidates[i].dy);
     const double score = found.score;
     const Vec2 d = Upper(Vec2{double(found.dx), double(found.dy)});
+    ends.push_back(d);
     // A climb that slid far from its candidate went down the slope towards the origin.
-    const double scale = double(1 << level);
-    const Vec2 start = Upper(Vec2{candidates[i].dx * scale, candidates[i].dy * scale});
-    if (score < kRepeatScoreLimit && Length(d - start) <= 2 * scale + 1)
+    if (score < kRepeatScoreLimit && Length(d - start) <= near && StandsOut(pyramid[0], d, score))
       points.push_back(d), measured.push_back({0, 0, score});
   }
-  double best = kRepeatScoreLimit;
-  for (const Shift& m : measured) best = std::min(best, m.score);
-  const double keep = std::min(kRepeatScoreLimit, std::max(0.01, 4 * best));
+  const double keep = keepBelow();
   std::vector<Vec2> kept;
   std::vector<double> keptScores;
   for (size_t i = 0; i < points.size() && kept.size() < 2; ++i) {
@@ -352,7 +401,7 @@ Lattice FindLattice(const std::vector<Plane>& pyramid, const quiltora_cli::Pictu
   }
   Vec2 a = kept[0], b = kept[1];
   Reduce(&a, &b);
-  Shorten(pyramid, &a, &b);
+  Shorten(pyramid, keep, &a, &b);
   // The reduced vectors are sums of the kept ones: measure them afresh on level 0.
   double scoreA = 0, scoreB = 0;
   lattice.a = Upper(Refine(pyramid, 0, int32_t(std::lround(a.x)), int32_t(std::lround(a.y)), &scoreA));
@@ -380,9 +429,16 @@ TileCut CutTile(const Lattice& lattice, const std::vector<Plane>& pyramid, const
     int32_t x, y;
   };
   std::vector<Whole> wholes;
+  // Vectors a JPEG's noise moved off whole pixels are whole: their sums must not round apart.
+  Vec2 tileA = lattice.tileA, tileB = lattice.tileB;
+  auto nearWhole = [](Vec2 v) { return Fraction(v.x) < 0.25 && Fraction(v.y) < 0.25; };
+  if (nearWhole(tileA) && nearWhole(tileB)) {
+    tileA = {std::round(tileA.x) + 0.0, std::round(tileA.y) + 0.0};
+    tileB = {std::round(tileB.x) + 0.0, std::round(tileB.y) + 0.0};
+  }
   for (int32_t i = -8; i <= 8; ++i)
     for (int32_t j = -8; j <= 8; ++j) {
-      const Vec2 v = double(i) * lattice.tileA + double(j) * lattice.tileB;
+      const Vec2 v = double(i) * tileA + double(j) * tileB;
       if ((i || j) && Fraction(v.x) < 0.25 && Fraction(v.y) < 0.25)
         wholes.push_back({int32_t(std::lround(v.x)), int32_t(std::lround(v.y))});
     }
@@ -494,3 +550,4 @@ std::string DescribeRepeat(const Lattice& lattice, const TileCut& tile) {
 }
 
 }  // namespace quiltora_inspect
+
