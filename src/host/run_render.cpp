@@ -219,8 +219,6 @@ int16_t WriteOutputRow() {
   return plugin::kNoErr;
 }
 
-void ReleaseRunTileRows() { gRun.tileRows.reset(); }
-
 int32_t CopyRunTile(uint8_t* buffer, int32_t bufferSize, int32_t info[6]) {
   const bool asRows = gRun.tileRows != nullptr && gRun.tileRows->held();
   if (gRun.tile == nullptr || gRun.tile->width <= 0 || gRun.tile->height <= 0 ||

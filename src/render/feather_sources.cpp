@@ -143,12 +143,6 @@ void FeatherStormAtSea(StormAtSea* storm, const uint8_t* source, int32_t sourceR
   FeatherEdgeScan(scan, buffers, mask, nullptr, images);
 }
 
-// The leaf the number names: the number is set by the leaf's constructor.
-template <typename Leaf>
-Leaf* As(TileSymmetry& symmetry) {
-  return static_cast<Leaf*>(&symmetry);
-}
-
 }  // namespace
 
 int16_t FeatherSource(TileSymmetry& symmetry, const TileBuffers& buffers) {
@@ -157,23 +151,23 @@ int16_t FeatherSource(TileSymmetry& symmetry, const TileBuffers& buffers) {
   const int16_t sourceMode = buffers.sourceMode, workMode = buffers.tileMode;
   uint8_t* work = buffers.tile;
   auto halfSquare = [&](HalfSquareMember member) {
-    return FeatherHalfSquareLeaf(As<HalfSquareSource>(symmetry), member, source, sourceRowBytes, sourceMode, work,
+    return FeatherHalfSquareLeaf(&As<HalfSquareSource>(symmetry), member, source, sourceRowBytes, sourceMode, work,
                                  workRowBytes, workMode);
   };
   auto rectangle = [&](LatticeMember member) {
-    const RectangleSource* r = As<RectangleSource>(symmetry);
+    const RectangleSource* r = &As<RectangleSource>(symmetry);
     FeatherRectangle(&symmetry, member, r->width, r->height, source, sourceRowBytes, sourceMode, work, workRowBytes,
                      workMode);
     return int16_t{0};
   };
   auto kite = [&](bool whirlpool) {
-    FeatherKiteLeaf(As<KiteSource>(symmetry), whirlpool, source, sourceRowBytes, sourceMode, work, workRowBytes,
+    FeatherKiteLeaf(&As<KiteSource>(symmetry), whirlpool, source, sourceRowBytes, sourceMode, work, workRowBytes,
                     workMode);
     return int16_t{0};
   };
   switch (symmetry.number) {
     case GoldBrick::kNumber:
-      return FeatherGoldBrick(As<GoldBrick>(symmetry), source, sourceRowBytes, sourceMode, work, workRowBytes,
+      return FeatherGoldBrick(&As<GoldBrick>(symmetry), source, sourceRowBytes, sourceMode, work, workRowBytes,
                               workMode);
     case CrabClaws::kNumber: return halfSquare(HalfSquareMember::kCrabClaws);
     case SpiderWeb::kNumber: return halfSquare(HalfSquareMember::kSpiderWeb);
@@ -184,13 +178,13 @@ int16_t FeatherSource(TileSymmetry& symmetry, const TileBuffers& buffers) {
     case HoneyBees::kNumber: return rectangle(LatticeMember::kHoneyBees);
     case Lightning::kNumber: return rectangle(LatticeMember::kLightning);
     case Pinwheel::kNumber: {
-      const int32_t side = As<Pinwheel>(symmetry)->side;
+      const int32_t side = As<SquareSource>(symmetry).side;
       FeatherRectangle(&symmetry, LatticeMember::kPinwheel, side, side, source, sourceRowBytes, sourceMode, work,
                        workRowBytes, workMode);
       return 0;
     }
     case StormAtSea::kNumber:
-      FeatherStormAtSea(As<StormAtSea>(symmetry), source, sourceRowBytes, sourceMode, work, workRowBytes, workMode);
+      FeatherStormAtSea(&As<StormAtSea>(symmetry), source, sourceRowBytes, sourceMode, work, workRowBytes, workMode);
       return 0;
     case MonkeyWrench::kNumber: return kite(false);
     case Whirlpool::kNumber: return kite(true);

@@ -24,12 +24,6 @@ BuildRun RunOf(const TileSymmetry& symmetry, ProgressSink& progress) {
   return BuildRun{&progress, symmetry.destHeight};
 }
 
-// The leaf the number names: the number is set by the leaf's constructor.
-template <typename Leaf>
-Leaf& As(TileSymmetry& symmetry) {
-  return static_cast<Leaf&>(symmetry);
-}
-
 }  // namespace
 
 int16_t BuildTile(TileSymmetry& symmetry, const TileBuffers& buffers, ProgressSink& progress) {
@@ -41,11 +35,11 @@ int16_t BuildTile(TileSymmetry& symmetry, const TileBuffers& buffers, ProgressSi
       const GoldBrick& brick = As<GoldBrick>(symmetry);
       return BuildShearedTile(shape, brick.width, brick.height, brick.shear, run);
     }
-    case CrabClaws::kNumber: return BuildSquareTile(number, buffers, As<CrabClaws>(symmetry).side, run);
-    case Pinwheel::kNumber: return BuildSquareTile(number, buffers, As<Pinwheel>(symmetry).side, run);
-    case PrimrosePath::kNumber: return BuildSquareTile(number, buffers, As<PrimrosePath>(symmetry).side, run);
-    case Sunflower::kNumber: return BuildSquareTile(number, buffers, As<Sunflower>(symmetry).side, run);
-    case SpiderWeb::kNumber: return BuildSquareTile(number, buffers, As<SpiderWeb>(symmetry).side, run);
+    case Pinwheel::kNumber: return BuildSquareTile(number, buffers, As<SquareSource>(symmetry).side, run);
+    case CrabClaws::kNumber:
+    case PrimrosePath::kNumber:
+    case Sunflower::kNumber:
+    case SpiderWeb::kNumber: return BuildSquareTile(number, buffers, As<HalfSquareSource>(symmetry).side, run);
     case Wings::kNumber:
     case HitherAndYon::kNumber:
     case CardTricks::kNumber:
@@ -56,8 +50,8 @@ int16_t BuildTile(TileSymmetry& symmetry, const TileBuffers& buffers, ProgressSi
       return BuildRectangleTile(number, buffers, rectangle.width, rectangle.height, run);
     }
     // WindingWays' side was already lowered by one when the tile size was computed.
-    case StormAtSea::kNumber: return BuildHexTile(number, shape, As<StormAtSea>(symmetry).side, 0, 0, run);
-    case WindingWays::kNumber: return BuildHexTile(number, shape, As<WindingWays>(symmetry).side, 0, 0, run);
+    case StormAtSea::kNumber: return BuildHexTile(number, shape, As<RhombusSource>(symmetry).side, 0, 0, run);
+    case WindingWays::kNumber: return BuildHexTile(number, shape, As<TriangleSource>(symmetry).side, 0, 0, run);
     // The kite members need an even side and keep the lowered one.
     case MonkeyWrench::kNumber:
     case Whirlpool::kNumber: {
@@ -68,8 +62,7 @@ int16_t BuildTile(TileSymmetry& symmetry, const TileBuffers& buffers, ProgressSi
     // Samples are clamped to the image, its last column and row counted from
     // the shape's origin.
     case Turnstile::kNumber: {
-      const Turnstile& turnstile = As<Turnstile>(symmetry);
-      return BuildHexTile(number, shape, turnstile.side, symmetry.sourceWidth - symmetry.x - 1,
+      return BuildHexTile(number, shape, As<HalfTriangleSource>(symmetry).side, symmetry.sourceWidth - symmetry.x - 1,
                           symmetry.sourceHeight - symmetry.y - 1, run);
     }
     default: return 0;

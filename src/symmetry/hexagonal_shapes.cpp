@@ -16,11 +16,6 @@ namespace {
 
 using Box = ShapeBox;
 
-Box TriangleBox(int32_t side) { return SideShapeBox(SourceShape::kTriangle, side); }
-Box HalfTriangleBox(int32_t side) { return SideShapeBox(SourceShape::kHalfTriangle, side); }
-Box RhombusBox(int32_t side) { return SideShapeBox(SourceShape::kRhombus, side); }
-Box KiteBox(int32_t side) { return SideShapeBox(SourceShape::kKite, side); }
-
 int32_t RhombusLargestFeather(int32_t side) {
   return Trunc(std::min(static_cast<double>(side / 2), side * kOneOverRootThree * kHalfRootThree)) - 1;
 }
@@ -57,33 +52,34 @@ void MeasureHexagonalTile(Shape* object, TileRule rule) {
 
 }  // namespace
 
-// The four classes share everything but their size rule, box and feather.
-#define QUILTORA_SIDE_COMMON(Shape, BoxOf, Epsilon)                                     \
+// The four classes share everything but their size rule and feather; their
+// box and epsilon come from their kShape (symmetry/side_geometry).
+#define QUILTORA_SIDE_COMMON(Shape)                                                          \
   void Shape::SetFromRect(const Rect16& rect) { SetFromFrame(shape::RectFrame(rect, 0.0)); } \
-  void Shape::GetRect(Rect16* rect) {                                                   \
-    const Box box = BoxOf(side);                                                        \
-    *rect = shape::BoxRect(x, y, box.width, box.height);                                \
-  }                                                                                     \
-  void Shape::GetFrame(SelectionFrame* frame) {                                         \
-    const Box box = BoxOf(side);                                                        \
-    *frame = shape::BoxFrame(x, y, box.width, box.height, 0.0);                         \
-  }                                                                                     \
-  int16_t Shape::IsOutsideImage() {                                                     \
-    const Box box = BoxOf(side);                                                        \
-    return shape::BoxOutside(*this, x, y, box.width, box.height);                       \
-  }                                                                                     \
-  void Shape::SetDefault() {                                                            \
-    SetFromFrame(shape::MiddleThird(*this));                                            \
-    featherPixels = 0;                                                                  \
-  }                                                                                     \
-  void Shape::Scale(double factor) { shape::ScaleSide(this, factor, Epsilon); }         \
-  void Shape::ComputeSourceExtent() { SetExtent(this, BoxOf(side)); }                   \
+  void Shape::GetRect(Rect16* rect) {                                                        \
+    const Box box = SideShapeBox(kShape, side);                                              \
+    *rect = shape::BoxRect(x, y, box.width, box.height);                                     \
+  }                                                                                          \
+  void Shape::GetFrame(SelectionFrame* frame) {                                              \
+    const Box box = SideShapeBox(kShape, side);                                              \
+    *frame = shape::BoxFrame(x, y, box.width, box.height, 0.0);                              \
+  }                                                                                          \
+  int16_t Shape::IsOutsideImage() {                                                          \
+    const Box box = SideShapeBox(kShape, side);                                              \
+    return shape::BoxOutside(*this, x, y, box.width, box.height);                            \
+  }                                                                                          \
+  void Shape::SetDefault() {                                                                 \
+    SetFromFrame(shape::MiddleThird(*this));                                                 \
+    featherPixels = 0;                                                                       \
+  }                                                                                          \
+  void Shape::Scale(double factor) { shape::ScaleSide(this, factor, SideEpsilon(kShape)); }  \
+  void Shape::ComputeSourceExtent() { SetExtent(this, SideShapeBox(kShape, side)); }         \
   void Shape::GetSourceBounds(Rect16* bounds) { ExtentBounds(*this, bounds); }
 
-QUILTORA_SIDE_COMMON(TriangleSource, TriangleBox, shape::kEpsilonWide)
-QUILTORA_SIDE_COMMON(HalfTriangleSource, HalfTriangleBox, shape::kEpsilon)
-QUILTORA_SIDE_COMMON(RhombusSource, RhombusBox, shape::kEpsilonRhombus)
-QUILTORA_SIDE_COMMON(KiteSource, KiteBox, shape::kEpsilonWide)
+QUILTORA_SIDE_COMMON(TriangleSource)
+QUILTORA_SIDE_COMMON(HalfTriangleSource)
+QUILTORA_SIDE_COMMON(RhombusSource)
+QUILTORA_SIDE_COMMON(KiteSource)
 
 #undef QUILTORA_SIDE_COMMON
 
@@ -102,7 +98,7 @@ void TriangleSource::SetFromFrame(const SelectionFrame& frame) {
   fx = frame.left;
   fy = frame.top;
   fside = FrameSide(kShape, frame.right - frame.left, frame.bottom - frame.top);
-  shape::RoundSide(this, shape::kEpsilonWide);
+  shape::RoundSide(this, SideEpsilon(kShape));
 }
 
 void TriangleSource::SetScaled(int32_t left, int32_t top, int32_t boxWidth, int32_t, int32_t,
@@ -110,7 +106,7 @@ void TriangleSource::SetScaled(int32_t left, int32_t top, int32_t boxWidth, int3
   fx = left * scale;
   fy = top * scale;
   fside = boxWidth * scale;
-  shape::RoundSide(this, shape::kEpsilonWide);
+  shape::RoundSide(this, SideEpsilon(kShape));
 }
 
 int16_t TriangleSource::LimitFeather() { return shape::LowerFeather(this, 0); }
@@ -137,7 +133,7 @@ void HalfTriangleSource::SetFromFrame(const SelectionFrame& frame) {
   fx = frame.left;
   fy = frame.top;
   fside = FrameSide(kShape, frame.right - frame.left, frame.bottom - frame.top);
-  shape::RoundSide(this, shape::kEpsilon);
+  shape::RoundSide(this, SideEpsilon(kShape));
 }
 
 void HalfTriangleSource::SetScaled(int32_t left, int32_t top, int32_t boxWidth, int32_t, int32_t,
@@ -145,7 +141,7 @@ void HalfTriangleSource::SetScaled(int32_t left, int32_t top, int32_t boxWidth, 
   fx = left * scale;
   fy = top * scale;
   fside = boxWidth * scale;
-  shape::RoundSide(this, shape::kEpsilon);
+  shape::RoundSide(this, SideEpsilon(kShape));
 }
 
 int16_t HalfTriangleSource::LimitFeather() { return shape::LowerFeather(this, 0); }
@@ -173,7 +169,7 @@ void RhombusSource::SetFromFrame(const SelectionFrame& frame) {
   fx = frame.left;
   fy = frame.top;
   fside = FrameSide(kShape, frame.right - frame.left, frame.bottom - frame.top);
-  shape::RoundSide(this, shape::kEpsilonRhombus);
+  shape::RoundSide(this, SideEpsilon(kShape));
 }
 
 void RhombusSource::SetScaled(int32_t left, int32_t top, int32_t, int32_t boxHeight, int32_t,
@@ -181,7 +177,7 @@ void RhombusSource::SetScaled(int32_t left, int32_t top, int32_t, int32_t boxHei
   fx = left * scale;
   fy = top * scale;
   fside = boxHeight * scale;
-  shape::RoundSide(this, shape::kEpsilonRhombus);
+  shape::RoundSide(this, SideEpsilon(kShape));
 }
 
 int16_t RhombusSource::LimitFeather() {
@@ -217,7 +213,7 @@ void KiteSource::SetFromFrame(const SelectionFrame& frame) {
   fx = frame.left;
   fy = frame.top;
   fside = FrameSide(kShape, frame.right - frame.left, frame.bottom - frame.top);
-  shape::RoundSide(this, shape::kEpsilonWide);
+  shape::RoundSide(this, SideEpsilon(kShape));
 }
 
 void KiteSource::SetScaled(int32_t left, int32_t top, int32_t boxWidth, int32_t, int32_t,
@@ -225,14 +221,14 @@ void KiteSource::SetScaled(int32_t left, int32_t top, int32_t boxWidth, int32_t,
   fx = left * scale;
   fy = top * scale;
   fside = boxWidth * scale * 4.0 / 3.0;
-  shape::RoundSide(this, shape::kEpsilonWide);
+  shape::RoundSide(this, SideEpsilon(kShape));
 }
 
 // Lowers the feather to the kite's largest, then until the feathered copy's
 // reach stays inside the image.
 int16_t KiteSource::LimitFeather() {
   int16_t lowered = shape::LowerFeather(this, std::min(KiteLargestFeather(side), 127));
-  const Box box = KiteBox(side);
+  const Box box = SideShapeBox(kShape, side);
   while (featherPixels > 0) {
     int32_t reachX = 0;
     int32_t reachY = 0;

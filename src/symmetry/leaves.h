@@ -23,6 +23,13 @@ class Leaf : public Shape {
   }
 };
 
+// The shape or leaf class of a symmetry object, known by the number its
+// leaf's constructor set (the render layer dispatches on it).
+template <typename Class>
+Class& As(TileSymmetry& symmetry) {
+  return static_cast<Class&>(symmetry);
+}
+
 class GoldBrick : public Leaf<ParallelogramSource, 1> {};
 
 class CrabClaws : public Leaf<HalfSquareSource, 2> {

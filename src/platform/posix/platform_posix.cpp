@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/allocation_faults.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -17,10 +18,6 @@ struct SystemBlock {
 };
 
 namespace {
-
-// The allocation FailSystemAllocation makes fail, and the count since it was called.
-int32_t gFailingAllocation = 0;
-int32_t gAllocations = 0;
 
 void* gInstance = nullptr;
 
@@ -38,7 +35,7 @@ MessagePolicy gPolicy = DefaultPolicy;
 }  // namespace
 
 SystemBlock* SystemAlloc(size_t bytes, bool zeroed) {
-  if (++gAllocations == gFailingAllocation) return nullptr;
+  if (NextSystemAllocationFails()) return nullptr;
   auto* block = new (std::nothrow) SystemBlock{nullptr};
   if (block == nullptr) return nullptr;
   // malloc(0) may give null; a block always has an address.
@@ -99,13 +96,6 @@ void* ModuleInstance() { return gInstance; }
 int LoadResourceString(int, char* buffer, int bufferSize) {
   if (buffer != nullptr && bufferSize > 0) buffer[0] = '\0';
   return 0;
-}
-
-int32_t FailSystemAllocation(int32_t n) {
-  const int32_t made = gAllocations;
-  gAllocations = 0;
-  gFailingAllocation = n;
-  return made;
 }
 
 }  // namespace platform

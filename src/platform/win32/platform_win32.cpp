@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/allocation_faults.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -12,10 +13,6 @@ namespace platform {
 struct SystemBlock;
 
 namespace {
-
-// The allocation FailSystemAllocation makes fail, and the count since it was called.
-int32_t gFailingAllocation = 0;
-int32_t gAllocations = 0;
 
 HINSTANCE gInstance = nullptr;
 
@@ -43,7 +40,7 @@ MessageAnswer AnswerOf(int button) {
 }  // namespace
 
 SystemBlock* SystemAlloc(size_t bytes, bool zeroed) {
-  if (++gAllocations == gFailingAllocation) return nullptr;
+  if (NextSystemAllocationFails()) return nullptr;
   UINT flags = GMEM_MOVEABLE | (zeroed ? GMEM_ZEROINIT : 0);
   return reinterpret_cast<SystemBlock*>(GlobalAlloc(flags, bytes == 0 ? 1 : bytes));
 }
@@ -93,13 +90,6 @@ int LoadResourceString(int id, char* buffer, int bufferSize) {
   if (buffer == nullptr || bufferSize <= 0) return 0;
   buffer[0] = '\0';
   return gInstance != nullptr ? LoadStringA(gInstance, static_cast<UINT>(id), buffer, bufferSize) : 0;
-}
-
-int32_t FailSystemAllocation(int32_t n) {
-  const int32_t made = gAllocations;
-  gAllocations = 0;
-  gFailingAllocation = n;
-  return made;
 }
 
 }  // namespace platform
