@@ -231,12 +231,7 @@ void ExpectTextFits(HWND dialog, int id) {
   HWND control = GetDlgItem(dialog, id);
   char text[128] = {};
   GetWindowTextA(control, text, sizeof text);
-  HDC dc = GetDC(control);
-  HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
-  SIZE size{};
-  GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &size);
-  SelectObject(dc, previous);
-  ReleaseDC(control, dc);
+  const SIZE size = dialogtest::TextExtent(control, text);
   RECT client{};
   GetClientRect(control, &client);
   const int edges = id == IDOK || id == IDCANCEL ? 2 * GetSystemMetrics(SM_CXEDGE) : 0;

@@ -141,4 +141,14 @@ int WindowDpi(HWND window) {
   return dpi;
 }
 
+SIZE TextExtent(HWND window, const char* text) {
+  HDC dc = GetDC(window);
+  HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &size);
+  SelectObject(dc, previous);
+  ReleaseDC(window, dc);
+  return size;
+}
+
 }  // namespace dialogtest

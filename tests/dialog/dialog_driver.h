@@ -26,6 +26,9 @@ constexpr POINT kCancelButton{372 + 36, 299 + 30};
 POINT ControlCentre(HWND dialog, int id);
 // The dpi the window is drawn at (the system's where windows have none of their own).
 int WindowDpi(HWND window);
+
+// A text's extent in the window's own font.
+SIZE TextExtent(HWND window, const char* text);
 constexpr int kSourcePaneId = IDC_SOURCE_PANE;
 constexpr int kResultPaneId = IDC_RESULT_PANE;
 constexpr int kTilePreviewId = IDC_TILE_PREVIEW;

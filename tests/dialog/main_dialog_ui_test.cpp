@@ -243,15 +243,6 @@ TEST_F(MainDialogUi, EveryTextFitsItsControl) {
       },
       [&](HWND dialog) {
         const int dpi = dialogtest::WindowDpi(dialog);
-        auto extent = [](HWND window, const char* text) {
-          HDC dc = GetDC(window);
-          HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
-          SIZE size{};
-          GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &size);
-          SelectObject(dc, previous);
-          ReleaseDC(window, dc);
-          return size;
-        };
         char text[64] = {};
         for (const int id : {IDC_FEATHER_SLIDER, IDC_OPACITY_SLIDER}) {
           HWND box = GetWindow(GetDlgItem(dialog, id), GW_CHILD);
@@ -261,7 +252,7 @@ TEST_F(MainDialogUi, EveryTextFitsItsControl) {
           RECT client{};
           GetClientRect(box, &client);
           const DWORD margins = DWORD(SendMessageA(box, EM_GETMARGINS, 0, 0));
-          const SIZE size = extent(box, text);
+          const SIZE size = dialogtest::TextExtent(box, text);
           EXPECT_LE(size.cx, client.right - LOWORD(margins) - HIWORD(margins)) << id << " at " << dpi;
           EXPECT_LE(size.cy, client.bottom) << id << " at " << dpi;
         }
@@ -270,7 +261,7 @@ TEST_F(MainDialogUi, EveryTextFitsItsControl) {
         EXPECT_GE(std::strlen(text), 9u) << text;  // four digits each way
         RECT client{};
         GetClientRect(label, &client);
-        SIZE size = extent(label, text);
+        SIZE size = dialogtest::TextExtent(label, text);
         EXPECT_LE(size.cx, client.right) << text << " at " << dpi;
         EXPECT_LE(size.cy, client.bottom) << text << " at " << dpi;
         for (const int id : {IDC_MODE_LIST, IDC_SOURCE_LIST}) {
@@ -280,7 +271,7 @@ TEST_F(MainDialogUi, EveryTextFitsItsControl) {
           ASSERT_GT(count, 0);
           for (int item = 0; item < count; ++item) {
             SendMessageA(list, CB_GETLBTEXT, WPARAM(item), reinterpret_cast<LPARAM>(text));
-            size = extent(list, text);
+            size = dialogtest::TextExtent(list, text);
             // Inside the list's border and the item's margins.
             EXPECT_LE(size.cx + ScalePixels(8, dpi), dropped) << text << " at " << dpi;
             EXPECT_LE(size.cy, int(SendMessageA(list, CB_GETITEMHEIGHT, 0, 0))) << text << " at " << dpi;

@@ -107,18 +107,15 @@ LRESULT CALLBACK PickerPictureProc(HWND picture, UINT message, WPARAM wParam, LP
   return CallWindowProcA(gPicker.pictureProc, picture, message, wParam, lParam);
 }
 
-ParameterBlock* BlockOfOwner(HWND) { return gDialog.model != nullptr ? gDialog.model->block() : nullptr; }
+ParameterBlock* DialogBlock() { return gDialog.model != nullptr ? gDialog.model->block() : nullptr; }
 
 INT_PTR CALLBACK SymmetryPickerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
       HWND owner = GetWindow(dialog, GW_OWNER);
       auto* record = reinterpret_cast<plugin::FilterRecord*>(GetWindowLongPtrA(owner, DWLP_USER));
-      HWND host = nullptr;
-      if (record != nullptr && record->platformData != nullptr)
-        host = reinterpret_cast<HWND>(static_cast<plugin::PlatformData*>(record->platformData)->hwnd);
       // The anchor is the host's window, not the owner: the picker is centred over the main dialog.
-      PlaceDialog(dialog, host);
+      PlaceDialog(dialog, HostWindow(record));
       SetLibraryFont(dialog);
       for (int id = kFirstPictureId; id <= kLastPictureId; ++id)
         gPicker.pictureProc = reinterpret_cast<WNDPROC>(
@@ -134,7 +131,7 @@ INT_PTR CALLBACK SymmetryPickerProc(HWND dialog, UINT message, WPARAM wParam, LP
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK: {
-          ParameterBlock* block = BlockOfOwner(dialog);
+          ParameterBlock* block = DialogBlock();
           if (block != nullptr && gPicker.model != nullptr) block->symmetry = gPicker.model->Accept();
           EndDialog(dialog, 1);
           return TRUE;

@@ -35,6 +35,8 @@ HINSTANCE DialogInstance();
 HBITMAP SymmetryIcon(int32_t symmetry);
 // The dpi the loaded icons were drawn for.
 int32_t SymmetryIconDpi();
+// The host's window of the record, or null when it has none or it is gone.
+HWND HostWindow(const plugin::FilterRecord* record);
 // Where a dialog opens over its owner (see PlaceDialogAt).
 void PlaceDialog(HWND dialog, HWND anchor);
 

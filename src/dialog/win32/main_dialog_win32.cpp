@@ -216,20 +216,32 @@ void LoadPictureSet() {
   gPictures.saveTilePressed = LoadPicture(IDB_SAVE_TILE_PRESSED);
 }
 
-// False when one of the set is missing.
-bool ReleasePictureSet() {
+// Calls visit with each picture of the set that LoadPictureSet loads.
+template <typename Visit>
+void ForEachPicture(Visit visit) {
+  for (HBITMAP& icon : gPictures.icons) visit(&icon);
+  for (HBITMAP* picture :
+       {&gPictures.background, &gPictures.ok, &gPictures.okPressed, &gPictures.badge, &gPictures.badgePressed,
+        &gPictures.cancel, &gPictures.cancelPressed, &gPictures.saveTile, &gPictures.saveTilePressed})
+    visit(picture);
+}
+
+void ReleasePictureSet() {
+  ForEachPicture([](HBITMAP* picture) { DeletePicture(picture); });
+}
+
+bool PictureSetComplete() {
   bool all = true;
-  for (HBITMAP& icon : gPictures.icons) {
-    all = all && icon != nullptr;
-    DeletePicture(&icon);
-  }
-  for (HBITMAP* picture : {&gPictures.background, &gPictures.ok, &gPictures.okPressed, &gPictures.badge,
-                           &gPictures.badgePressed, &gPictures.cancel, &gPictures.cancelPressed, &gPictures.saveTile,
-                           &gPictures.saveTilePressed}) {
-    all = all && *picture != nullptr;
-    DeletePicture(picture);
-  }
+  ForEachPicture([&all](HBITMAP* picture) { all = all && *picture != nullptr; });
   return all;
+}
+
+// The tile size label's font, at the dialog's scale, in place of any earlier one.
+void SetLabelFont(HWND label) {
+  if (gPictures.labelFont != nullptr) DeleteObject(gPictures.labelFont);
+  gPictures.labelFont =
+      CreateFontA(gDialog.layout.labelFontHeight, 0, 0, 0, 100, FALSE, FALSE, FALSE, 1, 6, 0, 2, 0x30, "arial");
+  if (gPictures.labelFont != nullptr) SendMessageA(label, WM_SETFONT, WPARAM(gPictures.labelFont), FALSE);
 }
 
 void ReleasePictures() {
@@ -244,13 +256,7 @@ void LoadPictures(int32_t dpi) {
   ReleasePictureSet();
   gPictures.artDpi = ArtScalePercent(dpi) * kBaseDpi / 100;
   LoadPictureSet();
-  if (gPictures.artDpi == kBaseDpi) return;
-  bool all = gPictures.background != nullptr;
-  for (HBITMAP icon : gPictures.icons) all = all && icon != nullptr;
-  for (HBITMAP picture : {gPictures.ok, gPictures.okPressed, gPictures.badge, gPictures.badgePressed, gPictures.cancel,
-                          gPictures.cancelPressed, gPictures.saveTile, gPictures.saveTilePressed})
-    all = all && picture != nullptr;
-  if (all) return;
+  if (gPictures.artDpi == kBaseDpi || PictureSetComplete()) return;
   ReleasePictureSet();
   gPictures.artDpi = kBaseDpi;
   LoadPictureSet();
@@ -263,10 +269,7 @@ bool CreateControls(HWND dialog) {
     HWND control = CreateWindowExA(0, kind.className, kind.text, kind.style, p.left, p.top, p.width, p.height, dialog,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(p.id)), Instance(), nullptr);
     if (control == nullptr) return false;
-    if (p.id == IDC_TILE_SIZE_LABEL) {
-      gPictures.labelFont = CreateFontA(gDialog.layout.labelFontHeight, 0, 0, 0, 100, FALSE, FALSE, FALSE, 1, 6, 0, 2, 0x30, "arial");
-      if (gPictures.labelFont != nullptr) SendMessageA(control, WM_SETFONT, WPARAM(gPictures.labelFont), FALSE);
-    }
+    if (p.id == IDC_TILE_SIZE_LABEL) SetLabelFont(control);
   }
   return true;
 }
@@ -424,11 +427,7 @@ void FollowDpiChange(HWND dialog, int32_t dpi, const RECT& suggested) {
   for (const ControlPlace& p : gDialog.layout.controls)
     MoveWindow(GetDlgItem(dialog, p.id), p.left, p.top, p.width, p.height, FALSE);
   for (const int list : {IDC_MODE_LIST, IDC_SOURCE_LIST}) FitDroppedWidth(GetDlgItem(dialog, list));
-  if (gPictures.labelFont != nullptr) DeleteObject(gPictures.labelFont);
-  gPictures.labelFont = CreateFontA(gDialog.layout.labelFontHeight, 0, 0, 0, 100, FALSE, FALSE, FALSE, 1, 6, 0, 2,
-                                    0x30, "arial");
-  if (gPictures.labelFont != nullptr)
-    SendDlgItemMessageA(dialog, IDC_TILE_SIZE_LABEL, WM_SETFONT, WPARAM(gPictures.labelFont), FALSE);
+  SetLabelFont(GetDlgItem(dialog, IDC_TILE_SIZE_LABEL));
   LoadPictures(dpi);
   gDialog.hoverCursor = LoadCursorForDpi(Instance(), IDCUR_RESULT_HOVER, dpi);
   // The panes make their pictures again for their new size.
@@ -497,14 +496,17 @@ void DrawArt(HDC dc, int32_t x, int32_t y, HBITMAP picture, int32_t artDpi, int3
 
 int32_t SymmetryIconDpi() { return gPictures.artDpi; }
 
-int32_t LinkedDialogPreviewSide(const plugin::FilterRecord* record) {
-  HWND owner = nullptr;
+HWND HostWindow(const plugin::FilterRecord* record) {
+  HWND window = nullptr;
   if (record != nullptr && record->platformData != nullptr)
-    owner = reinterpret_cast<HWND>(static_cast<plugin::PlatformData*>(record->platformData)->hwnd);
-  if (owner != nullptr && !IsWindow(owner)) owner = nullptr;
+    window = reinterpret_cast<HWND>(static_cast<plugin::PlatformData*>(record->platformData)->hwnd);
+  return window != nullptr && IsWindow(window) ? window : nullptr;
+}
+
+int32_t LinkedDialogPreviewSide(const plugin::FilterRecord* record) {
   // Asked as the dialog will be: an unaware thread would be told 96.
   const PerMonitorDpiScope aware;
-  return LayOutMainDialog(MonitorDpi(owner)).previewLongSide;
+  return LayOutMainDialog(MonitorDpi(HostWindow(record))).previewLongSide;
 }
 
 void FitDroppedWidth(HWND list) {
@@ -559,12 +561,8 @@ void PlaceDialog(HWND dialog, HWND anchor) { PlaceDialogOver(dialog, anchor); }
 
 int16_t LinkedMainDialog(const DialogRun& run) {
   plugin::FilterRecord* record = run.record;
-  HWND owner = nullptr;
-  if (record->platformData != nullptr) {
-    owner = reinterpret_cast<HWND>(static_cast<plugin::PlatformData*>(record->platformData)->hwnd);
-    // A window that is gone cannot own the dialog; it opens on its own.
-    if (owner != nullptr && !IsWindow(owner)) owner = nullptr;
-  }
+  // A window that is gone cannot own the dialog; it opens on its own.
+  HWND owner = HostWindow(record);
   MainDialogModel model(run, &gSurface);
   gDialog = DialogWindows{};
   gDialog.model = &model;
